@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Qelvo developers
+#
+# Installs every Debian package the project needs to build, run, test, fuzz and benchmark.
+# Idempotent: packages already present are skipped; `apt-get update` runs at most once.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # Qt 6: widgets, printing, the embedded help browser
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
+  # workbook engine
+  libzip-dev libexpat1-dev libgsf-1-dev libxlsxwriter-dev
+  # tests
+  libgtest-dev libgmock-dev xvfb xauth poppler-utils
+  # fonts: CJK sans, a Kai-style face, a Latin sans
+  fonts-noto-cjk fonts-arphic-ukai fonts-dejavu-core fontconfig
+  # fixture generators, reference reader and the benchmark peer (Debian's python3)
+  python3 python3-openpyxl python3-xlrd python3-xlwt python3-odf
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
