@@ -95,7 +95,8 @@ public:
     const std::vector<Row>& rows() const { return m_rows; }
     const Row* row(RowIndex index) const;
     Row& rowForWrite(RowIndex index); // created when missing
-    // The last row and column that hold a cell, or nothing for an empty sheet.
+    // The smallest block that holds every stored cell (styled blanks included), or nothing for
+    // a sheet without cells.
     std::optional<Range> usedRange() const;
 
     // Row heights in points; a row without its own height has the default.

@@ -47,6 +47,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::size_t m_blockUsed = 0;
     std::size_t m_blockSize = 0;
+    std::size_t m_blockBytes = 0;
     std::vector<std::string_view> m_views;
     std::unordered_set<StringId, Hash, Equal> m_index;
 };

@@ -40,6 +40,12 @@ struct Range {
     friend bool operator==(const Range&, const Range&) = default;
 };
 
+// A1 names: columnName(0) is "A", columnName(26) is "AA"; cellName(0, 0) is "A1"; rangeName
+// gives "A1:H2", or "A1" for a one-cell range.
+std::string columnName(ColIndex col);
+std::string cellName(RowIndex row, ColIndex col);
+std::string rangeName(const Range& range);
+
 // Every failure of the engine is one of these, with a message a user can read: it names the
 // file (where there is one) and the fault.
 class Error : public std::runtime_error {

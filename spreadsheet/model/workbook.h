@@ -10,7 +10,7 @@
 namespace ss {
 
 // A workbook: its sheets, the texts and styles they share, the active sheet.
-// Owns everything; not copyable (use copyWorkbook for a deep copy into another workbook).
+// Owns everything; not copyable.
 class Workbook {
 public:
     Workbook();

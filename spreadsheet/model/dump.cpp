@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#include "dump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <tuple>
+
+namespace ss {
+
+namespace {
+
+std::string num(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+std::string color(Color c)
+{
+    if (c == kAutoColor)
+        return "auto";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%08X", unsigned(c));
+    return buf;
+}
+
+// Quoted, with the characters that would break a line or the quoting escaped.
+std::string quote(std::string_view s)
+{
+    std::string out = "\"";
+    for (char ch : s) {
+        const auto u = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (u < 0x20 || u == 0x7f) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", u);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+const char* underlineName(Underline u)
+{
+    switch (u) {
+    case Underline::None: return "none";
+    case Underline::Single: return "single";
+    case Underline::Double: return "double";
+    case Underline::SingleAccounting: return "singleAccounting";
+    case Underline::DoubleAccounting: return "doubleAccounting";
+    }
+    return "?";
+}
+
+const char* patternName(FillPattern p)
+{
+    static const char* const names[] = {
+        "none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizontal", "darkVertical",
+        "darkDown", "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical",
+        "lightDown", "lightUp", "lightGrid", "lightTrellis", "gray125", "gray0625"};
+    const auto i = std::size_t(p);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+const char* borderName(BorderStyle b)
+{
+    static const char* const names[] = {
+        "none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair", "mediumDashed",
+        "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"};
+    const auto i = std::size_t(b);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+const char* hName(HAlign a)
+{
+    static const char* const names[] = {"general", "left", "center", "right", "fill",
+                                        "justify", "centerContinuous", "distributed"};
+    const auto i = std::size_t(a);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+const char* vName(VAlign a)
+{
+    static const char* const names[] = {"bottom", "center", "top", "justify", "distributed"};
+    const auto i = std::size_t(a);
+    return i < std::size(names) ? names[i] : "?";
+}
+
+std::string line(const BorderLine& b)
+{
+    if (b.style == BorderStyle::None)
+        return "none";
+    return std::string(borderName(b.style)) + ":" + color(b.color);
+}
+
+std::string value(const Sheet& sheet, const Cell& c)
+{
+    std::string s;
+    switch (c.type) {
+    case CellType::Empty: s = "empty"; break;
+    case CellType::Number: s = "number " + num(c.number); break;
+    case CellType::Text: s = "text " + quote(sheet.text(c)); break;
+    case CellType::Boolean: s = c.boolean ? "bool TRUE" : "bool FALSE"; break;
+    case CellType::Error: s = "error " + std::string(errorText(c.error)); break;
+    }
+    if (c.formula)
+        s += " formula";
+    return s;
+}
+
+void dumpSheet(std::string& out, const Sheet& sheet, std::size_t index)
+{
+    const Workbook& book = sheet.workbook();
+    out += "sheet " + std::to_string(index + 1) + " " + quote(sheet.name()) + "\n";
+    out += "  default width=" + num(sheet.defaultColumnWidth())
+         + " height=" + num(sheet.defaultRowHeight()) + "\n";
+
+    // Columns: runs of neighbours with the same width and style on one line, since a reader
+    // may give a width to thousands of columns at once.
+    std::map<ColIndex, std::pair<std::optional<double>, StyleId>> cols;
+    for (const auto& [c, w] : sheet.columnWidths())
+        cols[c].first = w;
+    for (const auto& [c, s] : sheet.columnStyles())
+        cols[c].second = s;
+    for (auto it = cols.begin(); it != cols.end();) {
+        auto end = std::next(it);
+        ColIndex last = it->first;
+        while (end != cols.end() && end->first == last + 1 && end->second == it->second) {
+            last = end->first;
+            ++end;
+        }
+        out += "  cols " + columnName(it->first);
+        if (last != it->first)
+            out += ":" + columnName(last);
+        if (it->second.first)
+            out += " width=" + num(*it->second.first);
+        if (it->second.second != 0)
+            out += " style: " + dumpStyle(book.styles().at(it->second.second));
+        out += "\n";
+        it = end;
+    }
+
+    for (const Row& r : sheet.rows()) {
+        if (!r.customHeight && !r.hidden)
+            continue;
+        out += "  row " + std::to_string(std::uint64_t(r.index) + 1);
+        if (r.customHeight)
+            out += " height=" + num(r.height);
+        if (r.hidden)
+            out += " hidden";
+        out += "\n";
+    }
+
+    std::vector<Range> merges = sheet.merges();
+    std::sort(merges.begin(), merges.end(), [](const Range& a, const Range& b) {
+        return std::tie(a.firstRow, a.firstCol, a.lastRow, a.lastCol)
+             < std::tie(b.firstRow, b.firstCol, b.lastRow, b.lastCol);
+    });
+    for (const Range& m : merges)
+        out += "  merge " + rangeName(m) + "\n";
+
+    const PrintSetup& p = sheet.printSetup();
+    if (!(p == PrintSetup{})) {
+        out += "  print";
+        out += p.landscape ? " landscape" : " portrait";
+        out += " paper=" + std::to_string(p.paperSize);
+        if (p.fitToWidth)
+            out += " fitToWidth";
+        out += " margins=" + num(p.marginLeft) + "/" + num(p.marginRight) + "/"
+             + num(p.marginTop) + "/" + num(p.marginBottom);
+        if (!p.rowBreaks.empty()) {
+            out += " breaks=";
+            for (std::size_t i = 0; i < p.rowBreaks.size(); ++i) {
+                if (i)
+                    out += ",";
+                out += std::to_string(std::uint64_t(p.rowBreaks[i]) + 1);
+            }
+        }
+        out += "\n";
+    }
+
+    for (const Row& r : sheet.rows()) {
+        for (const Cell& c : r.cells) {
+            // A blank with the default style says nothing; readers differ in whether they keep one.
+            if (c.type == CellType::Empty && c.style == 0 && !c.formula)
+                continue;
+            out += "  " + cellName(r.index, c.col) + " " + value(sheet, c) + " "
+                 + dumpStyle(book.styles().at(c.style)) + "\n";
+        }
+    }
+}
+
+} // namespace
+
+std::string dumpStyle(const CellStyle& s)
+{
+    std::string out = "font=" + s.font.name + "/" + num(s.font.size);
+    if (s.font.bold)
+        out += "/b";
+    if (s.font.italic)
+        out += "/i";
+    if (s.font.strike)
+        out += "/s";
+    if (s.font.underline != Underline::None)
+        out += std::string("/u=") + underlineName(s.font.underline);
+    out += " color=" + color(s.font.color);
+    out += std::string(" fill=") + patternName(s.fill.pattern);
+    if (s.fill.pattern != FillPattern::None)
+        out += "/" + color(s.fill.fgColor) + "/" + color(s.fill.bgColor);
+    const Borders& b = s.borders;
+    if (b == Borders{})
+        out += " border=none";
+    else
+        out += " border=" + line(b.left) + "," + line(b.right) + "," + line(b.top) + ","
+             + line(b.bottom);
+    out += std::string(" align=") + hName(s.alignment.horizontal) + "/" + vName(s.alignment.vertical);
+    if (s.alignment.wrap)
+        out += "/wrap";
+    if (s.alignment.indent)
+        out += "/indent=" + std::to_string(s.alignment.indent);
+    out += " numfmt=" + quote(s.numberFormat);
+    return out;
+}
+
+std::string dumpWorkbook(const Workbook& book)
+{
+    std::string out = "workbook sheets=" + std::to_string(book.sheetCount())
+                    + " active=" + std::to_string(book.activeSheet() + 1)
+                    + (book.date1904() ? " date1904" : "") + "\n";
+    out += "default style: " + dumpStyle(book.styles().at(0)) + "\n";
+    for (std::size_t i = 0; i < book.sheetCount(); ++i)
+        dumpSheet(out, book.sheet(i), i);
+    return out;
+}
+
+} // namespace ss

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#include "sheet.h"
+
+#include "workbook.h"
+
+#include <algorithm>
+
+namespace ss {
+
+std::string_view errorText(ErrorCode code)
+{
+    switch (code) {
+    case ErrorCode::Null: return "#NULL!";
+    case ErrorCode::Div0: return "#DIV/0!";
+    case ErrorCode::Value: return "#VALUE!";
+    case ErrorCode::Ref: return "#REF!";
+    case ErrorCode::Name: return "#NAME?";
+    case ErrorCode::Num: return "#NUM!";
+    case ErrorCode::NA: return "#N/A";
+    case ErrorCode::GettingData: return "#GETTING_DATA";
+    }
+    return "#VALUE!";
+}
+
+std::optional<ErrorCode> errorFromText(std::string_view text)
+{
+    static constexpr ErrorCode all[] = {ErrorCode::Null, ErrorCode::Div0, ErrorCode::Value,
+                                        ErrorCode::Ref,  ErrorCode::Name, ErrorCode::Num,
+                                        ErrorCode::NA,   ErrorCode::GettingData};
+    for (ErrorCode c : all) {
+        if (errorText(c) == text)
+            return c;
+    }
+    return std::nullopt;
+}
+
+const Cell* Row::find(ColIndex col) const
+{
+    auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                               [](const Cell& c, ColIndex v) { return c.col < v; });
+    return it != cells.end() && it->col == col ? &*it : nullptr;
+}
+
+namespace {
+
+void checkPosition(RowIndex row, ColIndex col)
+{
+    if (row >= kMaxRows || col >= kMaxCols)
+        throw AddressError("cell outside the sheet: row " + std::to_string(std::uint64_t(row) + 1)
+                           + ", column " + std::to_string(std::uint64_t(col) + 1));
+}
+
+bool overlaps(const Range& a, const Range& b)
+{
+    return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow && a.firstCol <= b.lastCol
+        && b.firstCol <= a.lastCol;
+}
+
+} // namespace
+
+Sheet::Sheet(Workbook& book, std::string name)
+    : m_book(book)
+    , m_name(std::move(name))
+{
+}
+
+const Row* Sheet::row(RowIndex index) const
+{
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), index,
+                               [](const Row& r, RowIndex v) { return r.index < v; });
+    return it != m_rows.end() && it->index == index ? &*it : nullptr;
+}
+
+std::vector<Row>::iterator Sheet::findOrInsertRow(RowIndex index)
+{
+    // Readers and the payslip run write rows in ascending order: append without searching.
+    if (m_rows.empty() || m_rows.back().index < index) {
+        m_rows.emplace_back().index = index;
+        return m_rows.end() - 1;
+    }
+    if (m_rows.back().index == index)
+        return m_rows.end() - 1;
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), index,
+                               [](const Row& r, RowIndex v) { return r.index < v; });
+    if (it == m_rows.end() || it->index != index) {
+        it = m_rows.insert(it, Row{});
+        it->index = index;
+    }
+    return it;
+}
+
+Row& Sheet::rowForWrite(RowIndex index)
+{
+    checkPosition(index, 0);
+    return *findOrInsertRow(index);
+}
+
+const Cell* Sheet::cell(RowIndex row, ColIndex col) const
+{
+    const Row* r = this->row(row);
+    return r ? r->find(col) : nullptr;
+}
+
+void Sheet::setCell(RowIndex row, const Cell& cell)
+{
+    checkPosition(row, cell.col);
+    std::vector<Cell>& cells = findOrInsertRow(row)->cells;
+    if (cells.empty() || cells.back().col < cell.col) {
+        cells.push_back(cell);
+        return;
+    }
+    auto it = std::lower_bound(cells.begin(), cells.end(), cell.col,
+                               [](const Cell& c, ColIndex v) { return c.col < v; });
+    if (it != cells.end() && it->col == cell.col)
+        *it = cell;
+    else
+        cells.insert(it, cell);
+}
+
+void Sheet::setNumber(RowIndex row, ColIndex col, double value, StyleId style)
+{
+    setCell(row, Cell::makeNumber(col, value, style));
+}
+
+void Sheet::setText(RowIndex row, ColIndex col, std::string_view text, StyleId style)
+{
+    setCell(row, Cell::makeText(col, m_book.strings().intern(text), style));
+}
+
+void Sheet::setBoolean(RowIndex row, ColIndex col, bool value, StyleId style)
+{
+    setCell(row, Cell::makeBoolean(col, value, style));
+}
+
+void Sheet::setError(RowIndex row, ColIndex col, ErrorCode code, StyleId style)
+{
+    setCell(row, Cell::makeError(col, code, style));
+}
+
+void Sheet::setEmpty(RowIndex row, ColIndex col, StyleId style)
+{
+    setCell(row, Cell::makeEmpty(col, style));
+}
+
+void Sheet::clearCell(RowIndex row, ColIndex col)
+{
+    auto rit = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                [](const Row& r, RowIndex v) { return r.index < v; });
+    if (rit == m_rows.end() || rit->index != row)
+        return;
+    auto& cells = rit->cells;
+    auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                               [](const Cell& c, ColIndex v) { return c.col < v; });
+    if (it == cells.end() || it->col != col)
+        return;
+    cells.erase(it);
+    // A row that no longer says anything goes, so that rows() lists only rows that matter.
+    if (cells.empty() && !rit->customHeight && !rit->hidden)
+        m_rows.erase(rit);
+}
+
+std::string_view Sheet::text(const Cell& cell) const
+{
+    return cell.type == CellType::Text ? m_book.strings().at(cell.text) : std::string_view();
+}
+
+std::optional<Range> Sheet::usedRange() const
+{
+    std::optional<Range> r;
+    for (const Row& row : m_rows) {
+        if (row.cells.empty())
+            continue;
+        const ColIndex first = row.cells.front().col;
+        const ColIndex last = row.cells.back().col;
+        if (!r) {
+            r = Range{row.index, first, row.index, last};
+            continue;
+        }
+        r->lastRow = row.index;
+        r->firstCol = std::min(r->firstCol, first);
+        r->lastCol = std::max(r->lastCol, last);
+    }
+    return r;
+}
+
+double Sheet::rowHeight(RowIndex row) const
+{
+    const Row* r = this->row(row);
+    return r && r->customHeight ? r->height : m_defaultRowHeight;
+}
+
+void Sheet::setRowHeight(RowIndex row, double points)
+{
+    Row& r = rowForWrite(row);
+    r.height = points;
+    r.customHeight = true;
+}
+
+double Sheet::columnWidth(ColIndex col) const
+{
+    auto it = m_colWidths.find(col);
+    return it != m_colWidths.end() ? it->second : m_defaultColWidth;
+}
+
+void Sheet::setColumnWidth(ColIndex col, double chars)
+{
+    checkPosition(0, col);
+    m_colWidths[col] = chars;
+}
+
+StyleId Sheet::columnStyle(ColIndex col) const
+{
+    auto it = m_colStyles.find(col);
+    return it != m_colStyles.end() ? it->second : 0;
+}
+
+void Sheet::setColumnStyle(ColIndex col, StyleId style)
+{
+    checkPosition(0, col);
+    if (style == 0)
+        m_colStyles.erase(col);
+    else
+        m_colStyles[col] = style;
+}
+
+void Sheet::addMerge(const Range& range)
+{
+    Range r = range;
+    if (r.firstRow > r.lastRow)
+        std::swap(r.firstRow, r.lastRow);
+    if (r.firstCol > r.lastCol)
+        std::swap(r.firstCol, r.lastCol);
+    checkPosition(r.lastRow, r.lastCol);
+    // One cell is no merge; spreadsheet programs ignore it and the xlsx writer refuses it.
+    if (r.firstRow == r.lastRow && r.firstCol == r.lastCol)
+        return;
+    // Merged ranges never overlap: the newer one wins, as when a merged block is pasted.
+    removeMergesIn(r);
+    m_merges.push_back(r);
+}
+
+void Sheet::removeMergesIn(const Range& range)
+{
+    std::erase_if(m_merges, [&](const Range& m) { return overlaps(m, range); });
+}
+
+} // namespace ss
