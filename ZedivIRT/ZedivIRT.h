@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#pragma once
+
+#include <QWidget>
+
+class QProgressBar;
+class TQvBitBtn;
+class TQvEdit;
+class TQvGroupBox;
+class TQvLabel;
+
+// The program's one main window. It owns its controls for its whole life and keeps no other
+// state: the workbook path lives only in edtExcelPath, the header block only in sys.ini.
+// Closing it ends the program.
+class TfrmZedivIRT : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmZedivIRT(QWidget* parent = nullptr);
+    ~TfrmZedivIRT() override;
+
+    TQvGroupBox* qvgrpbx1;
+    TQvLabel* lbl1;
+    TQvBitBtn* qvbtbtnSelExcel;
+    TQvEdit* edtExcelPath;
+    TQvBitBtn* qvbtbtnExport;
+    TQvBitBtn* qvbtbtnClose;
+    QProgressBar* pb1;
+    TQvLabel* QvLabel1;
+    TQvGroupBox* qvgrpbx2;
+    TQvLabel* lblProcess;
+
+    void FormCreate();
+    void FormDestroy();
+    void qvbtbtnSelExcelClick();
+    void qvbtbtnExportClick();
+    void qvbtbtnCloseClick();
+
+    // Shows the window as designed: maximised, centred on the screen when restored.
+    void showAsDesigned();
+
+    static constexpr int kClientWidth = 904;
+    static constexpr int kClientHeight = 564;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutAlignedControls();
+};
+
+// The single instance while it exists.
+extern TfrmZedivIRT* frmZedivIRT;

@@ -1,0 +1,388 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#include "iniprofile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+struct Line {
+    std::size_t begin = 0;      // first byte of the line
+    std::size_t end = 0;        // one past the last byte before the line break
+    std::size_t next = 0;       // first byte of the following line (after the break)
+};
+
+enum class Kind { Other, Section, Key };
+
+struct Parsed {
+    Kind kind = Kind::Other;
+    std::string_view name;      // section or key name, trimmed
+    std::size_t valueBegin = 0; // key lines: first byte after "="
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+std::vector<Line> splitLines(const std::string& text)
+{
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        Line line;
+        line.begin = pos;
+        std::size_t i = pos;
+        while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            ++i;
+        line.end = i;
+        if (i < text.size()) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                i += 2;
+            else
+                ++i;
+        }
+        line.next = i;
+        lines.push_back(line);
+        pos = i;
+    }
+    return lines;
+}
+
+Parsed parseLine(const std::string& text, const Line& line)
+{
+    Parsed p;
+    std::string_view content(text.data() + line.begin, line.end - line.begin);
+    const std::string_view body = trim(content);
+    if (body.empty() || body.front() == ';')
+        return p;
+    if (body.front() == '[') {
+        std::string_view name = body.substr(1);
+        const auto close = name.find(']');
+        if (close != std::string_view::npos)
+            name = name.substr(0, close);
+        p.kind = Kind::Section;
+        p.name = trim(name);
+        return p;
+    }
+    const auto eq = content.find('=');
+    if (eq == std::string_view::npos)
+        return p;
+    p.kind = Kind::Key;
+    p.name = trim(content.substr(0, eq));
+    p.valueBegin = line.begin + eq + 1;
+    return p;
+}
+
+// The lines of the first section with this name: [first key line candidate, end), and the index
+// of its header; npos when the file has no such section.
+struct SectionSpan {
+    std::size_t header = std::string::npos;
+    std::size_t end = 0; // index of the next section's header, or the line count
+};
+
+SectionSpan findSection(const std::string& text, const std::vector<Line>& lines, std::string_view section)
+{
+    SectionSpan span;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Parsed p = parseLine(text, lines[i]);
+        if (p.kind != Kind::Section)
+            continue;
+        if (span.header != std::string::npos) {
+            span.end = i;
+            return span;
+        }
+        if (sameName(p.name, section))
+            span.header = i;
+    }
+    span.end = lines.size();
+    return span;
+}
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad())
+        return false;
+    out = std::move(buf).str();
+    return true;
+}
+
+// Cuts a UTF-8 text to at most `limit` bytes without splitting a character.
+std::string cutUtf8(std::string_view s, std::size_t limit)
+{
+    if (s.size() <= limit)
+        return std::string(s);
+    std::size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    return std::string(s.substr(0, n));
+}
+
+// Line breaks inside a name or value would split it into lines of their own in the file.
+std::string oneLine(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return r;
+}
+
+std::string parentDir(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void makeDirs(const std::string& dir)
+{
+    if (dir.empty() || dir == "/" || dir == ".")
+        return;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0)
+        return;
+    makeDirs(parentDir(dir));
+    ::mkdir(dir.c_str(), 0755);
+}
+
+// Writes the whole text beside the file and renames it over, so that a failure half-way never
+// leaves a cut file behind. A file the user may not write is refused, even in a writable folder.
+void replaceFile(const std::string& path, const std::string& text)
+{
+    std::string target = path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        target = resolved;
+
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        throw IniWriteError(path);
+    makeDirs(parentDir(target));
+
+    std::string tmp = target + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        throw IniWriteError(path);
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += std::size_t(n);
+    }
+    if (ok) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~mask)) == 0;
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        throw IniWriteError(path);
+    }
+}
+
+std::string g_sysIniOverride;
+
+} // namespace
+
+IniWriteError::IniWriteError(const std::string& path)
+    : std::runtime_error("Unable to write to " + path)
+{
+}
+
+IniProfile::IniProfile(std::string path)
+    : m_path(std::move(path))
+{
+}
+
+std::string IniProfile::readString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    std::string text;
+    if (!readFile(m_path, text))
+        return std::string(def);
+    const auto lines = splitLines(text);
+    const SectionSpan span = findSection(text, lines, section);
+    if (span.header == std::string::npos)
+        return std::string(def);
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        const Parsed p = parseLine(text, lines[i]);
+        if (p.kind != Kind::Key || !sameName(p.name, key))
+            continue;
+        std::string_view value = trim(std::string_view(text).substr(p.valueBegin, lines[i].end - p.valueBegin));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return cutUtf8(value, kMaxValue);
+    }
+    return std::string(def);
+}
+
+std::vector<std::string> IniProfile::readSection(std::string_view section) const
+{
+    std::vector<std::string> names;
+    std::string text;
+    if (!readFile(m_path, text))
+        return names;
+    const auto lines = splitLines(text);
+    const SectionSpan span = findSection(text, lines, section);
+    if (span.header == std::string::npos)
+        return names;
+    std::size_t used = 1; // the list's closing zero
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        const Parsed p = parseLine(text, lines[i]);
+        if (p.kind != Kind::Key)
+            continue;
+        if (used + p.name.size() + 1 > kSectionBuffer)
+            break;
+        used += p.name.size() + 1;
+        names.emplace_back(p.name);
+    }
+    return names;
+}
+
+bool IniProfile::sectionExists(std::string_view section) const
+{
+    return !readSection(section).empty();
+}
+
+void IniProfile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string text;
+    struct stat st {};
+    const bool exists = ::stat(m_path.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || !readFile(m_path, text)))
+        throw IniWriteError(m_path);
+
+    const std::string keyText = oneLine(trim(key));
+    const std::string valueText = oneLine(value);
+    const auto lines = splitLines(text);
+    const SectionSpan span = findSection(text, lines, section);
+
+    if (span.header == std::string::npos) {
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+            text += "\r\n";
+        text.append("[").append(oneLine(trim(section))).append("]\r\n");
+        text.append(keyText).append("=").append(valueText).append("\r\n");
+        replaceFile(m_path, text);
+        return;
+    }
+
+    std::size_t lastKey = span.header;
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        const Parsed p = parseLine(text, lines[i]);
+        if (p.kind != Kind::Key)
+            continue;
+        if (sameName(p.name, key)) {
+            text.replace(p.valueBegin, lines[i].end - p.valueBegin, valueText);
+            replaceFile(m_path, text);
+            return;
+        }
+        lastKey = i;
+    }
+
+    const Line& after = lines[lastKey];
+    std::string insert;
+    if (after.next == after.end) // the file ends on this line without a line break
+        insert.append("\r\n");
+    insert.append(keyText).append("=").append(valueText).append("\r\n");
+    text.insert(after.next, insert);
+    replaceFile(m_path, text);
+}
+
+bool IniProfile::fileExists() const
+{
+    struct stat st {};
+    return ::stat(m_path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void IniProfile::createEmpty() const
+{
+    makeDirs(parentDir(m_path));
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST && fileExists())
+            return;
+        throw IniWriteError(m_path);
+    }
+    ::close(fd);
+}
+
+std::string executableDir()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return ".";
+    return parentDir(std::string(buf, std::size_t(n)));
+}
+
+std::string sysIniPath()
+{
+    if (!g_sysIniOverride.empty())
+        return g_sysIniOverride;
+    const std::string dir = executableDir();
+    const std::string beside = dir + "/sys.ini";
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) == 0 || ::access(dir.c_str(), W_OK) == 0)
+        return beside;
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        config = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        config = std::string(home) + "/.config";
+    else
+        config = "/tmp";
+    return config + "/qelvo/sys.ini";
+}
+
+void setSysIniPathForTesting(std::string path)
+{
+    g_sysIniOverride = std::move(path);
+}
+
+} // namespace platform

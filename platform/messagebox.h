@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+// One request for a modal message box, as the program raises it.
+struct MessageRequest {
+    QWidget* owner = nullptr;
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+// Every message box of the program goes through here: modal, owned by the window that raises it.
+// Tests install a handler that records the request and answers it instead of a person.
+class MessageBoxService {
+public:
+    using Handler = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
+
+    static QMessageBox::StandardButton show(const MessageRequest& request);
+    // The common case: an information icon and an OK button.
+    static void information(QWidget* owner, const QString& text, const QString& caption);
+
+    // Replaces the real boxes; an empty handler restores them.
+    static void setHandler(Handler handler);
+};
+
+// Every modal form of the program is shown through here. Tests install a handler that works the
+// dialog (fills fields, clicks buttons) and ends it instead of a person.
+class ModalService {
+public:
+    using Handler = std::function<int(QDialog&)>;
+
+    static int exec(QDialog& dialog);
+    static void setHandler(Handler handler);
+};
+
+} // namespace platform
