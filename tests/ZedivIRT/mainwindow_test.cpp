@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#include "ZedivIRT.h"
+
+#include "Option.h"
+#include "errorreport.h"
+#include "iniprofile.h"
+#include "messagebox.h"
+#include "qvbutton.h"
+#include "qvedit.h"
+#include "qvgroupbox.h"
+#include "qvlabel.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setSysIniPathForTesting(m_dir.filePath(QStringLiteral("sys.ini")).toStdString());
+        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
+            m_boxes.push_back(r);
+            return QMessageBox::Ok;
+        });
+        platform::ModalService::setHandler([this](QDialog& d) {
+            m_dialogs.push_back(&d);
+            m_dialogParent = d.parentWidget();
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        platform::setSysIniPathForTesting({});
+        platform::MessageBoxService::setHandler({});
+        platform::ModalService::setHandler({});
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<platform::MessageRequest> m_boxes;
+    std::vector<QDialog*> m_dialogs;
+    QWidget* m_dialogParent = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsEmptyWithItsDesignedControls)
+{
+    TfrmZedivIRT w;
+    EXPECT_EQ(frmZedivIRT, &w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Qelvo工资条制作V1.1"));
+    EXPECT_TRUE(w.edtExcelPath->text().isEmpty());
+    EXPECT_EQ(w.pb1->value(), 0);
+    EXPECT_EQ(w.lblProcess->caption(), QStringLiteral("处理进度："));
+    EXPECT_EQ(w.qvgrpbx1->title(), QStringLiteral("操作提示："));
+    EXPECT_EQ(w.qvgrpbx2->title(), QStringLiteral("联机帮助文档"));
+    EXPECT_EQ(w.qvbtbtnSelExcel->text(), QStringLiteral("浏览..."));
+    EXPECT_EQ(w.qvbtbtnExport->text(), QStringLiteral("输出工资条"));
+    EXPECT_EQ(w.qvbtbtnClose->text(), QStringLiteral("关闭"));
+    EXPECT_TRUE(w.qvbtbtnClose->cancel());
+    EXPECT_EQ(w.font().pixelSize(), 11);
+    EXPECT_EQ(w.QvLabel1->font().pixelSize(), 16);
+    EXPECT_EQ(w.QvLabel1->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(w.lblProcess->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+}
+
+TEST_F(MainWindowTest, TopPanelKeepsItsControlsWhileAlignedControlsStretch)
+{
+    TfrmZedivIRT w;
+    const QList<QWidget*> inner = w.qvgrpbx1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QRect> before;
+    for (QWidget* c : inner)
+        before << c->geometry();
+    EXPECT_EQ(w.edtExcelPath->geometry(), QRect(64, 21, 513, 19));
+    EXPECT_EQ(w.qvbtbtnSelExcel->geometry(), QRect(585, 18, 66, 25));
+    EXPECT_EQ(w.qvbtbtnExport->geometry(), QRect(658, 18, 93, 25));
+    EXPECT_EQ(w.qvbtbtnClose->geometry(), QRect(824, 18, 65, 25));
+    EXPECT_EQ(w.lbl1->geometry(), QRect(2, 24, 58, 13));
+    EXPECT_EQ(w.QvLabel1->geometry(), QRect(1, 46, 372, 18));
+    EXPECT_EQ(w.lblProcess->pos(), QPoint(1, 72));
+
+    w.show();
+    for (const QSize size : {QSize(1400, 900), QSize(700, 400), QSize(TfrmZedivIRT::kClientWidth, TfrmZedivIRT::kClientHeight)}) {
+        w.resize(size);
+        EXPECT_EQ(w.qvgrpbx1->geometry(), QRect(0, 0, size.width(), 97));
+        EXPECT_EQ(w.pb1->geometry(), QRect(0, 97, size.width(), 16));
+        EXPECT_EQ(w.qvgrpbx2->geometry(), QRect(0, 113, size.width(), size.height() - 113));
+        for (int i = 0; i < inner.size(); ++i)
+            EXPECT_EQ(inner[i]->geometry(), before[i]) << inner[i]->metaObject()->className();
+    }
+}
+
+TEST_F(MainWindowTest, OpensMaximised)
+{
+    TfrmZedivIRT w;
+    w.showAsDesigned();
+    EXPECT_TRUE(w.isMaximized());
+}
+
+TEST_F(MainWindowTest, EscClosesFromTheEditAndTheButtons)
+{
+    for (int which = 0; which < 3; ++which) {
+        TfrmZedivIRT w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QWidget* target[] = {w.edtExcelPath, w.qvbtbtnSelExcel, w.qvbtbtnExport};
+        target[which]->setFocus();
+        QTest::keyClick(target[which], Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible()) << which;
+    }
+}
+
+TEST_F(MainWindowTest, TabOrderOfTheTopPanel)
+{
+    TfrmZedivIRT w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.qvbtbtnSelExcel->setFocus();
+    QWidget* chain[] = {w.qvbtbtnSelExcel, w.edtExcelPath, w.qvbtbtnExport, w.qvbtbtnClose};
+    for (QWidget* expected : chain) {
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+TEST_F(MainWindowTest, OutputButtonRefusesABlankPath)
+{
+    TfrmZedivIRT w;
+    for (const QString& blank : {QString(), QStringLiteral("  \t "), QString(QChar(0)) + QChar(31)}) {
+        m_boxes.clear();
+        w.edtExcelPath->setText(blank);
+        QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text, QStringLiteral("请先选择Excel文件！"));
+        EXPECT_EQ(m_boxes[0].caption, QStringLiteral("信息提示"));
+        EXPECT_EQ(m_boxes[0].icon, QMessageBox::Information);
+        EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
+        EXPECT_EQ(m_boxes[0].owner, &w);
+    }
+    EXPECT_TRUE(m_dialogs.empty());
+}
+
+TEST_F(MainWindowTest, OutputButtonShowsTheHeaderOptionsModallyAndDestroysIt)
+{
+    TfrmZedivIRT w;
+    w.edtExcelPath->setText(QStringLiteral("  /home/clerk/工资.xlsx "));
+    QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    EXPECT_EQ(m_dialogParent, &w);
+    EXPECT_EQ(frmSysOption, nullptr) << "destroyed after it closed";
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(w.edtExcelPath->text(), QStringLiteral("  /home/clerk/工资.xlsx "));
+}
+
+TEST_F(MainWindowTest, ErrorsEscapingHandlersAreReportedAndTheLoopGoesOn)
+{
+    // Through a guarded handler.
+    auto guarded = platform::ErrorReport::guard([] { throw std::runtime_error("boom in a handler"); });
+    guarded();
+    // Through the application's event dispatch.
+    struct Thrower : QObject {
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("boom in an event");
+            return QObject::event(e);
+        }
+    } thrower;
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("boom in a handler"));
+    EXPECT_EQ(m_boxes[1].text, QStringLiteral("boom in an event"));
+    EXPECT_EQ(m_boxes[0].icon, QMessageBox::Critical);
+}
+
+// Every character of every caption must be in the font the control really draws with, so
+// that no caption shows a missing-glyph box.
+void expectCaptionInFont(const QWidget* w, const QString& caption)
+{
+    const QRawFont raw = QRawFont::fromFont(w->font());
+    ASSERT_TRUE(raw.isValid()) << w->font().family().toStdString();
+    for (const QChar c : caption) {
+        EXPECT_TRUE(raw.supportsCharacter(c))
+            << "U+" << std::hex << int(c.unicode()) << " of \"" << caption.toStdString() << "\" missing in "
+            << raw.familyName().toStdString() << " (asked for " << w->font().family().toStdString() << ")";
+    }
+}
+
+TEST_F(MainWindowTest, EveryCaptionCharacterIsInTheControlsFont)
+{
+    TfrmZedivIRT w;
+    TfrmSysOption d(&w);
+    const QList<QWidget*> widgets = w.findChildren<QWidget*>() + d.findChildren<QWidget*>();
+    int checked = 0;
+    for (const QWidget* c : widgets) {
+        QString caption;
+        if (auto* label = qobject_cast<const QLabel*>(c))
+            caption = label->text();
+        else if (auto* button = qobject_cast<const QAbstractButton*>(c))
+            caption = button->text();
+        else if (auto* box = qobject_cast<const QGroupBox*>(c))
+            caption = box->title();
+        if (caption.isEmpty())
+            continue;
+        expectCaptionInFont(c, caption);
+        ++checked;
+    }
+    expectCaptionInFont(&w, QStringLiteral("请先选择Excel文件！信息提示拖放了无效的Excel文件！"));
+    expectCaptionInFont(&d, QStringLiteral("请设置起始标题行请设置结束标题行请设置起始标题列请设置结束标题列提示信息"));
+    expectCaptionInFont(w.lblProcess, QStringLiteral("处理进度： 0123456789 / "));
+    EXPECT_GE(checked, 15) << "the forms' captions were found";
+}
+
+} // namespace
