@@ -2,25 +2,83 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "qvbutton.h"
 
-#include <QBitmap>
-#include <QPixmap>
-#include <QShortcut>
+#include "qvcolor.h"
 
-TQvButton::TQvButton(QWidget* parent)
-    : QPushButton(parent)
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// A one-pixel rectangle on `r` without its four corner pixels.
+void drawCutFrame(QPainter& painter, const QRect& r, const QColor& color)
 {
-    resize(75, 25);
-    setAutoDefault(false);
+    if (r.width() < 3 || r.height() < 3)
+        return;
+    painter.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1), color);
+    painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 2, 1), color);
+    painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), color);
+    painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), color);
 }
 
-void TQvButton::setHotTrack(bool on)
+// The two-pixel band just inside `face`, shaded from `top` to `bottom` down the face.
+void drawRing(QPainter& painter, const QRect& face, const QColor& top, const QColor& bottom)
 {
-    m_hotTrack = on;
+    const int rows = face.height();
+    for (int i = 0; i < rows; ++i) {
+        const QColor c = qv::gradientRow(top, bottom, i, rows);
+        const int y = face.top() + i;
+        if (i < 2 || i >= rows - 2) {
+            painter.fillRect(QRect(face.left(), y, face.width(), 1), c);
+        } else {
+            painter.fillRect(QRect(face.left(), y, qMin(2, face.width()), 1), c);
+            painter.fillRect(QRect(face.right() - 1, y, 2, 1), c);
+        }
+    }
+}
+
+} // namespace
+
+TQvButton::TQvButton(QWidget* parent)
+    : TQvCustomButton(parent)
+{
+    resize(75, 25);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    watchWindow();
+}
+
+TQvButton::~TQvButton()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+QColor TQvButton::frameColor() const
+{
+    return m_frameColor.value_or(palette().color(QPalette::Shadow));
 }
 
 void TQvButton::setFrameColor(const QColor& color)
 {
+    if (m_frameColor == color)
+        return;
     m_frameColor = color;
+    update();
+}
+
+void TQvButton::resetFrameColor()
+{
+    if (!m_frameColor)
+        return;
+    m_frameColor.reset();
+    update();
+}
+
+QColor TQvButton::color() const
+{
+    return m_color.value_or(btnFaceColor());
 }
 
 void TQvButton::setColor(const QColor& color)
@@ -28,63 +86,300 @@ void TQvButton::setColor(const QColor& color)
     if (m_color == color)
         return;
     m_color = color;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Button, color);
-    setPalette(pal);
+    update();
+}
+
+void TQvButton::resetColor()
+{
+    if (!m_color)
+        return;
+    m_color.reset();
+    update();
+}
+
+void TQvButton::setAlignment(Qt::Alignment alignment)
+{
+    alignment &= Qt::AlignHorizontal_Mask;
+    if (m_alignment == alignment)
+        return;
+    m_alignment = alignment;
+    update();
+}
+
+void TQvButton::setDefault(bool on)
+{
+    if (m_default == on)
+        return;
+    m_default = on;
+    updateActiveFromFocus();
 }
 
 void TQvButton::setCancel(bool on)
 {
-    if (m_cancel == on)
-        return;
     m_cancel = on;
-    if (on) {
-        m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window());
-        m_cancelShortcut->setContext(Qt::WindowShortcut);
-        connect(m_cancelShortcut, &QShortcut::activated, this, [this] {
-            if (isEnabled())
-                click();
-        });
-    } else {
-        delete m_cancelShortcut;
-        m_cancelShortcut = nullptr;
+}
+
+void TQvButton::setModalResult(int result)
+{
+    m_modalResult = result;
+}
+
+void TQvButton::setShowFocusRect(bool on)
+{
+    if (m_showFocusRect == on)
+        return;
+    m_showFocusRect = on;
+    update();
+}
+
+void TQvButton::setGroupIndex(int index)
+{
+    if (m_groupIndex == index)
+        return;
+    m_groupIndex = index;
+    if (m_groupIndex == 0)
+        m_down = false;
+    else if (m_down)
+        raiseGroupSiblings();
+    update();
+}
+
+void TQvButton::setDown(bool down)
+{
+    if (m_groupIndex == 0)
+        down = false;
+    if (m_down == down)
+        return;
+    // The down button of a group that needs one down only comes up when another goes down.
+    if (m_down && !m_allowAllUp)
+        return;
+    m_down = down;
+    if (m_down)
+        raiseGroupSiblings();
+    update();
+}
+
+void TQvButton::setAllowAllUp(bool on)
+{
+    if (m_allowAllUp == on)
+        return;
+    m_allowAllUp = on;
+    // The setting belongs to the whole group.
+    if (m_groupIndex == 0 || !parentWidget())
+        return;
+    for (TQvButton* sibling : parentWidget()->findChildren<TQvButton*>(Qt::FindDirectChildrenOnly))
+        if (sibling != this && sibling->m_groupIndex == m_groupIndex)
+            sibling->m_allowAllUp = on;
+}
+
+void TQvButton::setShowDownPattern(bool on)
+{
+    if (m_showDownPattern == on)
+        return;
+    m_showDownPattern = on;
+    update();
+}
+
+void TQvButton::raiseGroupSiblings()
+{
+    if (!parentWidget())
+        return;
+    for (TQvButton* sibling : parentWidget()->findChildren<TQvButton*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != this && sibling->m_groupIndex == m_groupIndex && sibling->m_down) {
+            sibling->m_down = false;
+            sibling->update();
+        }
     }
 }
 
-TQvBitBtn::TQvBitBtn(QWidget* parent)
-    : TQvButton(parent)
+QRect TQvButton::focusBorderRect(const QSize& size, bool hotTrack)
 {
+    const int inset = hotTrack ? 3 : 4;
+    return QRect(inset, inset, size.width() - 2 * inset, size.height() - 2 * inset);
 }
 
-void TQvBitBtn::setGlyph(const QImage& glyph)
+void TQvButton::performClick()
 {
-    m_glyph = glyph;
-    if (glyph.height() > 0 && glyph.width() % glyph.height() == 0) {
-        const int n = glyph.width() / glyph.height();
-        m_numGlyphs = (n >= 1 && n <= 4) ? n : 1;
+    if (isClicking())
+        return;
+    if (m_groupIndex != 0) {
+        if (!m_down)
+            setDown(true);
+        else if (m_allowAllUp)
+            setDown(false);
     }
-    updateIcon();
+    QPointer<QDialog> dialog = m_modalResult != 0 ? qobject_cast<QDialog*>(window()) : nullptr;
+    if (dialog)
+        dialog->setResult(m_modalResult);
+    TQvCustomButton::performClick();
+    // The dialog closes after the click's handlers have run, with the result they leave.
+    if (dialog) {
+        QMetaObject::invokeMethod(
+            dialog, [dialog] {
+                if (dialog->isVisible() && dialog->result() != 0)
+                    dialog->done(dialog->result());
+            },
+            Qt::QueuedConnection);
+    }
 }
 
-void TQvBitBtn::setNumGlyphs(int n)
+void TQvButton::hotTrackChanged()
 {
-    m_numGlyphs = qBound(1, n, 4);
-    updateIcon();
+    setTransparent(hotTrack());
 }
 
-void TQvBitBtn::updateIcon()
+void TQvButton::watchWindow()
 {
-    if (m_glyph.isNull()) {
-        setIcon(QIcon());
+    QWidget* top = window();
+    if (m_window == top)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = top;
+    // Enter and Esc reach the window when no control on the way wanted them.
+    if (m_window && m_window != this)
+        m_window->installEventFilter(this);
+    updateActiveFromFocus();
+}
+
+bool TQvButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool escape = key->key() == Qt::Key_Escape;
+        if (plain && ((enter && m_active) || (escape && m_cancel)) && canFocus()) {
+            performClick();
+            return true;
+        }
+    }
+    return TQvCustomButton::eventFilter(watched, event);
+}
+
+bool TQvButton::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        watchWindow();
+        break;
+    default:
+        break;
+    }
+    return TQvCustomButton::event(event);
+}
+
+void TQvButton::focusChanged(QWidget* now)
+{
+    if (now && now->window() == window())
+        updateActiveFromFocus();
+}
+
+void TQvButton::updateActiveFromFocus()
+{
+    const QWidget* focus = window()->focusWidget();
+    const bool onButton = qobject_cast<const TQvButton*>(focus) || qobject_cast<const QPushButton*>(focus);
+    setActive(onButton ? focus == this : m_default);
+}
+
+void TQvButton::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    update();
+}
+
+QColor TQvButton::parentColor() const
+{
+    const QWidget* parent = parentWidget();
+    return parent ? parent->palette().color(parent->backgroundRole()) : btnFaceColor();
+}
+
+void TQvButton::paintEnabledFace(QPainter& painter, const QRect& face)
+{
+    const QColor base = color();
+    if (faceDrawnPressed()) {
+        painter.fillRect(face, qv::darker(base, 10));
+        if (!isDrawnPressed() && m_showDownPattern)
+            painter.fillRect(face, QBrush(Qt::white, Qt::Dense4Pattern));
         return;
     }
-    const int cell = m_glyph.width() / m_numGlyphs;
-    QImage normal = m_glyph.copy(0, 0, cell, m_glyph.height()).convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = m_glyph.pixel(0, m_glyph.height() - 1);
-    for (int y = 0; y < normal.height(); ++y)
-        for (int x = 0; x < normal.width(); ++x)
-            if ((normal.pixel(x, y) & 0xFFFFFF) == (transparent & 0xFFFFFF))
-                normal.setPixel(x, y, 0);
-    setIcon(QIcon(QPixmap::fromImage(normal)));
-    setIconSize(normal.size());
+    const bool gradients = qv::hasGradients(this);
+    const int rows = face.height();
+    painter.fillRect(QRect(face.left(), face.bottom(), face.width(), 1), qv::darker(base, 30));
+    if (rows >= 2)
+        painter.fillRect(QRect(face.left(), face.bottom() - 1, face.width(), 1), qv::darker(base, 20));
+    const int shaded = rows - 2;
+    if (!gradients) {
+        painter.fillRect(QRect(face.left(), face.top(), face.width(), qMax(0, shaded)), base);
+    } else {
+        const QColor top = qv::lighter(base, 30);
+        const QColor bottom = qv::darker(base, 10);
+        for (int i = 0; i < shaded; ++i)
+            painter.fillRect(QRect(face.left(), face.top() + i, face.width(), 1), qv::gradientRow(top, bottom, i, shaded));
+    }
+    if (!gradients)
+        return;
+    if (hotTrack() && isMouseOver()) {
+        drawRing(painter, face, hotRingTop(), hotRingBottom());
+    } else if (m_groupIndex == 0 && (m_active || hasFocus())) {
+        const QColor light = qv::lighter(base, 30);
+        QColor high = highlightColor();
+        if (qv::tooClose(high, btnFaceColor()))
+            high = qv::darker(high, 30);
+        drawRing(painter, face, qv::blend(high, light, 60), qv::blend(high, light, 160));
+    }
+}
+
+void TQvButton::drawContents(QPainter& painter)
+{
+    drawCaption(painter, rect().adjusted(5, 5, -5, -5), m_alignment);
+}
+
+void TQvButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    if (!transparent())
+        painter.fillRect(rect(), color());
+    if (w < 5 || h < 5)
+        return;
+
+    const QRect face(2, 2, w - 4, h - 4);
+    if (isEnabled()) {
+        const QColor parent = parentColor();
+        const QColor dark = qv::darker(parent, 20);
+        const QColor light = qv::lighter(parent, 20);
+        painter.fillRect(QRect(0, 2, 1, h - 4), dark);
+        painter.fillRect(QRect(2, 0, w - 4, 1), dark);
+        painter.fillRect(QRect(w - 1, 2, 1, h - 4), light);
+        painter.fillRect(QRect(2, h - 1, w - 4, 1), light);
+        painter.fillRect(QRect(1, 1, 1, 1), dark);
+        painter.fillRect(QRect(w - 2, 1, 1, 1), dark);
+        painter.fillRect(QRect(1, h - 2, 1, 1), dark);
+        painter.fillRect(QRect(w - 2, h - 2, 1, 1), light);
+        drawCutFrame(painter, rect().adjusted(1, 1, -1, -1), frameColor());
+        paintEnabledFace(painter, face);
+    } else {
+        const QColor frame = m_color ? qv::darker(*m_color, 80) : qv::lighter(palette().color(QPalette::Dark), 30);
+        drawCutFrame(painter, rect().adjusted(1, 1, -1, -1), frame);
+        painter.fillRect(face, color());
+    }
+
+    drawContents(painter);
+
+    if (hasFocus() && m_showFocusRect) {
+        const QRect border = focusBorderRect(size(), hotTrack());
+        for (int x = border.left() + 1; x <= border.right(); x += 2) {
+            painter.fillRect(QRect(x, border.top(), 1, 1), Qt::black);
+            painter.fillRect(QRect(x, border.bottom(), 1, 1), Qt::black);
+        }
+        for (int y = border.top() + 1; y <= border.bottom(); y += 2) {
+            painter.fillRect(QRect(border.left(), y, 1, 1), Qt::black);
+            painter.fillRect(QRect(border.right(), y, 1, 1), Qt::black);
+        }
+    }
 }

@@ -2,51 +2,168 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include <QColor>
+#include "qvcustombutton.h"
+
 #include <QImage>
-#include <QPushButton>
+#include <QPointer>
 
-class QShortcut;
+#include <optional>
+#include <vector>
 
-// Framed push button of the program's forms. The cancel button is clicked by Esc anywhere in
-// its window.
-class TQvButton : public QPushButton {
+// Framed push button of the program's forms, drawn by the control set's own rules (no platform
+// visual styles): an outer edge shaded from the parent's colour, a frame with cut corners in
+// frameColor(), and a face of color() that shows a gradient, the hot ring while the pointer is
+// over a hot-tracking button, the focus ring while it is active or focused, a darker flat face
+// while pressed, and a flat grey look when disabled. On displays of 256 colours or fewer the
+// face is flat and no rings are drawn.
+//
+// Roles: the active button (the focused button, or the default button while the focus is on a
+// control that is no button) is clicked by Enter; a cancel button by Esc; both only without
+// Shift, Ctrl or Alt and when the button can take the focus, and the key is consumed. A click
+// first makes modalResult(), when not 0, the result of the dialog it sits in and closes that
+// dialog once the click's handlers have run.
+//
+// Grouping: buttons of one parent with the same groupIndex() other than 0 stay down in turn;
+// isDown() and setDown() refer to that state (not to QAbstractButton's transient press).
+//
+// Setting hotTrack() also sets transparent() to the same value, so the corners outside the
+// outer edge show the parent's background. Default size 75 x 25.
+class TQvButton : public TQvCustomButton {
     Q_OBJECT
 public:
     explicit TQvButton(QWidget* parent = nullptr);
+    ~TQvButton() override;
 
-    bool hotTrack() const { return m_hotTrack; }
-    void setHotTrack(bool on);
-    QColor frameColor() const { return m_frameColor; }
+    // The system's dark 3-D shadow colour unless one was set.
+    QColor frameColor() const;
     void setFrameColor(const QColor& color);
-    QColor color() const { return m_color; }
+    void resetFrameColor();
+    // The system's button face unless one was set.
+    QColor color() const;
     void setColor(const QColor& color);
+    void resetColor();
+    // Horizontal placement of the caption (AlignLeft, AlignHCenter or AlignRight).
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
+
+    bool isDefault() const { return m_default; }
+    void setDefault(bool on);
     bool cancel() const { return m_cancel; }
     void setCancel(bool on);
+    int modalResult() const { return m_modalResult; }
+    void setModalResult(int result);
+    bool showFocusRect() const { return m_showFocusRect; }
+    void setShowFocusRect(bool on);
+
+    int groupIndex() const { return m_groupIndex; }
+    void setGroupIndex(int index);
+    bool isDown() const { return m_down; }
+    // Ignored without a group; refused when it would raise the down button of a group that
+    // does not allow all buttons up.
+    void setDown(bool down);
+    bool allowAllUp() const { return m_allowAllUp; }
+    void setAllowAllUp(bool on);
+    bool showDownPattern() const { return m_showDownPattern; }
+    void setShowDownPattern(bool on);
+
+    // Whether the button currently acts as its window's default button.
+    bool isActive() const { return m_active; }
+
+    // Rectangle of the dotted focus border in a button of `size`: the client rectangle inset
+    // by 3, or by 4 without hot tracking.
+    static QRect focusBorderRect(const QSize& size, bool hotTrack);
+
+protected:
+    // Paints caption and glyph over the frame and face; the base draws the caption in the
+    // client rectangle inset by 5.
+    virtual void drawContents(QPainter& painter);
+    // The face is drawn pressed: by the pointer or Space, or as the down button of a group.
+    bool faceDrawnPressed() const { return isDrawnPressed() || (m_groupIndex != 0 && m_down); }
+
+    void performClick() override;
+    void hotTrackChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_hotTrack = false;
-    QColor m_frameColor;
-    QColor m_color;
+    void watchWindow();
+    void focusChanged(QWidget* now);
+    void setActive(bool active);
+    void updateActiveFromFocus();
+    void raiseGroupSiblings();
+    QColor parentColor() const;
+    void paintEnabledFace(QPainter& painter, const QRect& face);
+
+    std::optional<QColor> m_frameColor;
+    std::optional<QColor> m_color;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
+    bool m_default = false;
     bool m_cancel = false;
-    QShortcut* m_cancelShortcut = nullptr;
+    int m_modalResult = 0;
+    bool m_showFocusRect = true;
+    int m_groupIndex = 0;
+    bool m_down = false;
+    bool m_allowAllUp = false;
+    bool m_showDownPattern = true;
+    bool m_active = false;
+    QPointer<QWidget> m_window;
 };
 
-// Framed button with a glyph of NumGlyphs cells side by side (normal, disabled, ...); the
-// colour of the bottom-left pixel is transparent.
+// Framed button with a glyph: a bitmap of numGlyphs() cells side by side (0 normal, 1 disabled,
+// 2 pressed, 3 held down in a group). The colour of the bitmap's bottom-left pixel is drawn
+// transparent. Assigning a bitmap whose width is a whole multiple of its height sets
+// numGlyphs() to that multiple when it is 1 to 4, else to 1.
+//
+// Placement: with margin() 0 or more the glyph stands margin() pixels inside the client
+// rectangle inset by 5, on the side given by glyphLayout(), centred across; the caption takes
+// the rest of that rectangle less the cell and spacing(). margin() -1 centres glyph and caption
+// together. A hot-tracking button does not move its glyph when pressed.
 class TQvBitBtn : public TQvButton {
     Q_OBJECT
 public:
+    enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+    Q_ENUM(TButtonLayout)
+
     explicit TQvBitBtn(QWidget* parent = nullptr);
+    ~TQvBitBtn() override;
 
     const QImage& glyph() const { return m_glyph; }
     void setGlyph(const QImage& glyph);
     int numGlyphs() const { return m_numGlyphs; }
-    void setNumGlyphs(int n);
+    // Clamped to 1..4.
+    void setNumGlyphs(int count);
+    // Named glyphLayout because QWidget::layout() is taken.
+    TButtonLayout glyphLayout() const { return m_layout; }
+    void setGlyphLayout(TButtonLayout layout);
+    int margin() const { return m_margin; }
+    // Values below -1 are refused (the margin stays).
+    void setMargin(int margin);
+    int spacing() const { return m_spacing; }
+    void setSpacing(int spacing);
+
+    // Index of the glyph cell drawn in the current state.
+    int currentCell() const;
+
+    struct Placement {
+        QPoint glyph; // top-left of the glyph cell
+        QRect text;   // text rectangle T
+    };
+    // Pure placement rule for a button of `button` size, a glyph cell of `cell` size (empty for
+    // no glyph) and a caption measuring `caption` (used to centre both when margin is -1).
+    static Placement place(const QSize& button, const QSize& cell, TButtonLayout layout, int margin, int spacing,
+                           const QSize& caption);
+
+protected:
+    void drawContents(QPainter& painter) override;
 
 private:
-    void updateIcon();
+    void rebuildCells();
 
     QImage m_glyph;
+    std::vector<QImage> m_cells;
     int m_numGlyphs = 1;
+    TButtonLayout m_layout = blGlyphLeft;
+    int m_margin = 2;
+    int m_spacing = 4;
 };

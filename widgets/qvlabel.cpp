@@ -3,19 +3,25 @@
 #include "qvlabel.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 TQvLabel::TQvLabel(QWidget* parent)
-    : QLabel(parent)
+    : QWidget(parent)
 {
-    setTextFormat(Qt::PlainText);
+    fitToCaption();
 }
+
+TQvLabel::~TQvLabel() = default;
 
 void TQvLabel::setCaption(const QString& caption)
 {
-    if (caption == text())
+    if (m_caption == caption)
         return;
-    setText(caption);
+    m_caption = caption;
     fitToCaption();
+    update();
 }
 
 void TQvLabel::setAutoSize(bool on)
@@ -26,21 +32,116 @@ void TQvLabel::setAutoSize(bool on)
     fitToCaption();
 }
 
-void TQvLabel::changeEvent(QEvent* event)
+void TQvLabel::setAlignment(Qt::Alignment alignment)
 {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        fitToCaption();
+    alignment &= Qt::AlignHorizontal_Mask;
+    if (m_alignment == alignment)
+        return;
+    m_alignment = alignment;
+    update();
+}
+
+void TQvLabel::setWordWrap(bool on)
+{
+    if (m_wordWrap == on)
+        return;
+    m_wordWrap = on;
+    fitToCaption();
+    update();
+}
+
+void TQvLabel::setShowAccelChar(bool on)
+{
+    if (m_showAccelChar == on)
+        return;
+    m_showAccelChar = on;
+    fitToCaption();
+    update();
+}
+
+void TQvLabel::setTransparent(bool on)
+{
+    if (m_transparent == on)
+        return;
+    m_transparent = on;
+    update();
+}
+
+void TQvLabel::setTextMargin(int margin)
+{
+    margin = qMax(0, margin);
+    if (m_textMargin == margin)
+        return;
+    m_textMargin = margin;
+    fitToCaption();
+    update();
+}
+
+int TQvLabel::textFlags() const
+{
+    int flags = int(m_alignment) | Qt::AlignTop | Qt::TextExpandTabs;
+    if (m_wordWrap)
+        flags |= Qt::TextWordWrap;
+    if (m_showAccelChar) {
+        QStyleOption option;
+        option.initFrom(this);
+        flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                                  : Qt::TextHideMnemonic;
+    }
+    return flags;
+}
+
+QSize TQvLabel::measuredSize() const
+{
+    // An empty caption still measures one blank, so the label keeps a line's height.
+    const QString text = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
+    const int available = m_wordWrap ? qMax(1, width() - 2 * m_textMargin) : 0x100000;
+    const QSize textSize = fontMetrics().boundingRect(QRect(0, 0, available, 0x100000), textFlags(), text).size();
+    return textSize + QSize(2 * m_textMargin, 2 * m_textMargin);
+}
+
+QSize TQvLabel::sizeHint() const
+{
+    return m_autoSize ? measuredSize() : size();
+}
+
+QSize TQvLabel::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void TQvLabel::fitToCaption()
 {
     if (!m_autoSize)
         return;
-    const QSize size = fontMetrics().size(Qt::TextShowMnemonic, text());
-    const int right = geometry().right();
-    if (alignment() & Qt::AlignRight)
-        setGeometry(right - size.width() + 1, y(), size.width(), size.height());
-    else
-        resize(size);
+    const QSize wanted = measuredSize();
+    if (m_wordWrap) {
+        resize(width(), wanted.height());
+    } else if (m_alignment & Qt::AlignRight) {
+        const int right = x() + width();
+        setGeometry(right - wanted.width(), y(), wanted.width(), wanted.height());
+    } else {
+        resize(wanted);
+    }
+    updateGeometry();
+}
+
+void TQvLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_transparent)
+        painter.fillRect(rect(), palette().color(backgroundRole()));
+    painter.setFont(font());
+    painter.setPen(isEnabled() ? palette().color(QPalette::Active, foregroundRole())
+                               : palette().color(QPalette::Disabled, foregroundRole()));
+    const QRect area = rect().adjusted(m_textMargin, m_textMargin, -m_textMargin, -m_textMargin);
+    painter.setClipRect(area);
+    painter.drawText(area, textFlags(), m_caption);
+}
+
+void TQvLabel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitToCaption();
 }
