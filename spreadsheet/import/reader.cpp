@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "reader.h"
 
+#include "xlsx/xlsxreader.h"
 #include "xmlparser.h"
 #include "zippackage.h"
 
@@ -92,7 +93,7 @@ std::unique_ptr<Workbook> readZip(const ZipPackage& zip, const std::string& name
 {
     switch (classifyZip(zip)) {
     case FileFormat::Xlsx:
-        throw FileError(name + ": .xlsx support is not built yet");
+        return readXlsx(zip, name);
     case FileFormat::Ods:
         // TODO(ods reader): switch on once spreadsheet/import/ods has its reader:
         //   return readOds(zip, name);

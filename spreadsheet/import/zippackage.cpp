@@ -28,7 +28,7 @@ std::string openFault(int code)
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
     case ZIP_ER_EOF:
-        return "is damaged or truncated (not a complete zip package)";
+        return "the file is damaged or truncated (not a complete zip package)";
     case ZIP_ER_NOENT:
         return "file not found";
     case ZIP_ER_OPEN:
