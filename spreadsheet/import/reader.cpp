@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "reader.h"
 
+#include "biff8/biff8reader.h"
 #include "xlsx/xlsxreader.h"
 #include "xmlparser.h"
 #include "zippackage.h"
@@ -105,11 +106,7 @@ std::unique_ptr<Workbook> readZip(const ZipPackage& zip, const std::string& name
 
 std::unique_ptr<Workbook> readOle2(const void* data, std::size_t size, const std::string& name)
 {
-    // TODO(xls reader): switch on once spreadsheet/import/biff8 has its reader:
-    //   return readBiff8(data, size, name);
-    (void)data;
-    (void)size;
-    throw FileError(name + ": .xls support is not built yet");
+    return readBiff8(data, size, name);
 }
 
 // Runs a reader and gives every failure the form callers expect: a FileError naming the file.
