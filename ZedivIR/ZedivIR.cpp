@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "ZedivIRT.h"
 #include "errorreport.h"
+#include "webbrowser.h"
 
 int main(int argc, char** argv)
 {
+    TWebBrowser::prepareProcess();
     platform::Application app(argc, argv);
     TfrmZedivIRT window;
     window.showAsDesigned();

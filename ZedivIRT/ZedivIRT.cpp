@@ -9,8 +9,12 @@
 #include "qvedit.h"
 #include "qvgroupbox.h"
 #include "qvlabel.h"
+#include "webbrowser.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
 
@@ -93,6 +97,7 @@ TfrmZedivIRT::TfrmZedivIRT(QWidget* parent)
 
     qvgrpbx2 = new TQvGroupBox(this);
     qvgrpbx2->setTitle(QStringLiteral("联机帮助文档"));
+    wb1 = new TWebBrowser(qvgrpbx2);
 
     lblProcess = new TQvLabel(qvgrpbx1);
     lblProcess->move(1, 72);
@@ -103,6 +108,7 @@ TfrmZedivIRT::TfrmZedivIRT(QWidget* parent)
     setTabOrder(qvbtbtnSelExcel, edtExcelPath);
     setTabOrder(edtExcelPath, qvbtbtnExport);
     setTabOrder(qvbtbtnExport, qvbtbtnClose);
+    setTabOrder(qvbtbtnClose, wb1);
 
     using platform::ErrorReport;
     connect(qvbtbtnSelExcel, &QAbstractButton::clicked, this, ErrorReport::guard([this] { qvbtbtnSelExcelClick(); }));
@@ -127,10 +133,77 @@ TfrmZedivIRT::~TfrmZedivIRT()
 
 void TfrmZedivIRT::FormCreate()
 {
+    setAcceptDrops(true);
+    wb1->Navigate(helpPageUrl());
 }
 
 void TfrmZedivIRT::FormDestroy()
 {
+    setAcceptDrops(false);
+}
+
+namespace {
+
+// The first local file of a drop, or nothing for a drop of no files (a web link, plain text).
+QString firstDroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+// The text from the last "." after the last path separator, the dot included; empty when the
+// name has no such dot.
+QString extensionOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? path.mid(dot) : QString();
+}
+
+} // namespace
+
+void TfrmZedivIRT::dropFiles(const QMimeData* data)
+{
+    const QString path = firstDroppedFile(data);
+    if (path.isEmpty())
+        return;
+    // Exact comparison: letter case counts, as in the file names themselves.
+    const QString ext = extensionOf(path);
+    if (ext != QLatin1String(".xls") && ext != QLatin1String(".xlsx")) {
+        platform::MessageBoxService::information(this, QStringLiteral("拖放了无效的Excel文件！"),
+                                                 QStringLiteral("信息提示"));
+        return;
+    }
+    edtExcelPath->setText(path);
+    // Whatever was typed while the run let events through, the edit shows the dropped file after it.
+    struct Restore {
+        TQvEdit* edit;
+        QString path;
+        ~Restore() { edit->setText(path); }
+    } restore{edtExcelPath, path};
+    qvbtbtnExportClick();
+}
+
+void TfrmZedivIRT::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!firstDroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmZedivIRT::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!firstDroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmZedivIRT::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    platform::ErrorReport::guard([this, data = event->mimeData()] { dropFiles(data); })();
 }
 
 void TfrmZedivIRT::showAsDesigned()
@@ -187,4 +260,6 @@ void TfrmZedivIRT::layoutAlignedControls()
     pb1->setGeometry(0, kTopPanelHeight, w, kProgressHeight);
     const int top = kTopPanelHeight + kProgressHeight;
     qvgrpbx2->setGeometry(0, top, w, qMax(0, height() - top));
+    // The help pane fills its group box inside the frame and below the caption.
+    wb1->setGeometry(1, 14, qMax(0, qvgrpbx2->width() - 2), qMax(0, qvgrpbx2->height() - 15));
 }

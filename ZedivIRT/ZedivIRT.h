@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+class QMimeData;
 class QProgressBar;
+class TWebBrowser;
 class TQvBitBtn;
 class TQvEdit;
 class TQvGroupBox;
@@ -28,6 +30,7 @@ public:
     QProgressBar* pb1;
     TQvLabel* QvLabel1;
     TQvGroupBox* qvgrpbx2;
+    TWebBrowser* wb1;
     TQvLabel* lblProcess;
 
     void FormCreate();
@@ -35,6 +38,10 @@ public:
     void qvbtbtnSelExcelClick();
     void qvbtbtnExportClick();
     void qvbtbtnCloseClick();
+
+    // One drop of files from a file manager: the first local file counts. A workbook fills the
+    // path edit and starts the run at once; any other file is refused with a message.
+    void dropFiles(const QMimeData* data);
 
     // Shows the window as designed: maximised, centred on the screen when restored.
     void showAsDesigned();
@@ -44,6 +51,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void layoutAlignedControls();

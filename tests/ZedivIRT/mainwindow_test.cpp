@@ -10,8 +10,10 @@
 #include "qvedit.h"
 #include "qvgroupbox.h"
 #include "qvlabel.h"
+#include "webbrowser.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -183,6 +185,87 @@ TEST_F(MainWindowTest, ErrorsEscapingHandlersAreReportedAndTheLoopGoesOn)
     EXPECT_EQ(m_boxes[0].icon, QMessageBox::Critical);
 }
 
+QMimeData* uriList(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+TEST_F(MainWindowTest, DropTakesTheFirstFileAndAcceptsOnlyWorkbookExtensions)
+{
+    const QUrl xlsx = QUrl::fromLocalFile(QStringLiteral("/home/clerk/十二月 工资.xlsx"));
+    const QUrl xls = QUrl::fromLocalFile(QStringLiteral("/srv/a.b/pay.xls"));
+    const struct {
+        const char* what;
+        QList<QUrl> urls;
+        bool runs;       // the run starts with this path
+        QString path;
+        bool refused;    // the "invalid file" message
+    } cases[] = {
+        {"one .xlsx", {xlsx}, true, xlsx.toLocalFile(), false},
+        {"three files: the first counts", {xls, xlsx, QUrl::fromLocalFile("/tmp/x.txt")}, true, xls.toLocalFile(), false},
+        {"first file wrong, later ones ignored", {QUrl::fromLocalFile("/tmp/x.txt"), xlsx}, false, {}, true},
+        {"capital extension", {QUrl::fromLocalFile("/tmp/PAY.XLS")}, false, {}, true},
+        {"mixed case", {QUrl::fromLocalFile("/tmp/pay.Xlsx")}, false, {}, true},
+        {"no extension", {QUrl::fromLocalFile("/tmp/pay")}, false, {}, true},
+        {"dot only in the folder", {QUrl::fromLocalFile("/tmp/pay.xls/salary")}, false, {}, true},
+        {".xlsm is no workbook here", {QUrl::fromLocalFile("/tmp/pay.xlsm")}, false, {}, true},
+        {"web link: nothing", {QUrl("https://example.org/pay.xlsx")}, false, {}, false},
+        {"no urls: nothing", {}, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        TfrmZedivIRT w;
+        w.edtExcelPath->setText(QStringLiteral("typed before"));
+        m_boxes.clear();
+        m_dialogs.clear();
+        // The run's dialog is where the clerk types into the path edit meanwhile.
+        platform::ModalService::setHandler([&](QDialog& d) {
+            m_dialogs.push_back(&d);
+            EXPECT_EQ(w.edtExcelPath->text(), c.path) << c.what;
+            w.edtExcelPath->setText(QStringLiteral("typed during the run"));
+            return int(QDialog::Rejected);
+        });
+        std::unique_ptr<QMimeData> data(uriList(c.urls));
+        w.dropFiles(data.get());
+        EXPECT_EQ(m_dialogs.size(), c.runs ? 1u : 0u) << c.what;
+        EXPECT_EQ(w.edtExcelPath->text(), c.runs ? c.path : QStringLiteral("typed before")) << c.what;
+        ASSERT_EQ(m_boxes.size(), c.refused ? 1u : 0u) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(m_boxes[0].text, QStringLiteral("拖放了无效的Excel文件！"));
+            EXPECT_EQ(m_boxes[0].caption, QStringLiteral("信息提示"));
+            EXPECT_EQ(m_boxes[0].owner, &w);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, DropsAreAcceptedFromCreationOn)
+{
+    TfrmZedivIRT w;
+    EXPECT_TRUE(w.acceptDrops());
+    EXPECT_EQ(w.wb1->parentWidget(), w.qvgrpbx2);
+}
+
+TEST_F(MainWindowTest, DropEventsGoThroughTheWindow)
+{
+    TfrmZedivIRT w;
+    w.show();
+    std::unique_ptr<QMimeData> data(uriList({QUrl::fromLocalFile(QStringLiteral("/tmp/长 路径/x.xlsx"))}));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    EXPECT_EQ(w.edtExcelPath->text(), QStringLiteral("/tmp/长 路径/x.xlsx"));
+
+    std::unique_ptr<QMimeData> text(new QMimeData);
+    text->setText(QStringLiteral("just text"));
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, text.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
 // Every character of every caption must be in the font the control really draws with, so
 // that no caption shows a missing-glyph box.
 void expectCaptionInFont(const QWidget* w, const QString& caption)
@@ -204,11 +287,11 @@ TEST_F(MainWindowTest, EveryCaptionCharacterIsInTheControlsFont)
     int checked = 0;
     for (const QWidget* c : widgets) {
         QString caption;
-        if (auto* label = qobject_cast<const QLabel*>(c))
-            caption = label->text();
+        if (auto* label = qobject_cast<const TQvLabel*>(c))
+            caption = label->caption();
         else if (auto* button = qobject_cast<const QAbstractButton*>(c))
             caption = button->text();
-        else if (auto* box = qobject_cast<const QGroupBox*>(c))
+        else if (auto* box = qobject_cast<const TQvGroupBox*>(c))
             caption = box->title();
         if (caption.isEmpty())
             continue;

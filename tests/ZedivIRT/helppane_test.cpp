@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+
+// The help pane with the real browser engine. Needs an X server (the test command runs ctest
+// under xvfb-run); without one every test here is skipped.
+#include "ZedivIRT.h"
+
+#include "errorreport.h"
+#include "iniprofile.h"
+#include "messagebox.h"
+#include "qvbutton.h"
+#include "webbrowser.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A one-page HTTP server on loopback that records the requested targets.
+class HelpServer : public QTcpServer {
+public:
+    HelpServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray request = s->readAll();
+                    const QList<QByteArray> words = request.split(' ');
+                    const QByteArray target = words.size() > 1 ? words[1] : QByteArray();
+                    requests << target;
+                    const QByteArray body = target == "/duv.htm?f=duv"
+                        ? QByteArray("<html><head><meta charset=\"utf-8\"><title>Qelvo help</title></head>"
+                                     "<body><h1>工资条制作帮助</h1></body></html>")
+                        : QByteArray("not here");
+                    s->write((target == "/duv.htm?f=duv" ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n")
+                             + QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Length: ")
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString authority() const { return QStringLiteral("127.0.0.1:%1").arg(serverPort()); }
+    QList<QByteArray> requests;
+};
+
+class HelpPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        platform::setSysIniPathForTesting(m_dir.filePath(QStringLiteral("sys.ini")).toStdString());
+        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
+            m_boxes.push_back(r);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        setHelpServerForTesting({});
+        platform::setSysIniPathForTesting({});
+        platform::MessageBoxService::setHandler({});
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<platform::MessageRequest> m_boxes;
+};
+
+TEST_F(HelpPaneTest, MainWindowShowsTheHelpPageFromItsServer)
+{
+    HelpServer server;
+    ASSERT_TRUE(server.isListening());
+    setHelpServerForTesting(server.authority());
+
+    TfrmZedivIRT w;
+    ASSERT_NE(w.wb1->view(), nullptr) << "the browser engine runs on this display";
+    QSignalSpy loaded(w.wb1, &TWebBrowser::loadFinished);
+    w.show();
+    ASSERT_TRUE(loaded.wait(60000));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(server.requests.first(), QByteArray("/duv.htm?f=duv"));
+    EXPECT_EQ(w.wb1->view()->title(), QStringLiteral("Qelvo help"));
+    EXPECT_FALSE(w.wb1->showsFallback());
+    EXPECT_TRUE(m_boxes.empty()) << "nothing reported";
+}
+
+TEST_F(HelpPaneTest, AClosedPortLeavesTheRestWorking)
+{
+    // A port that was just free: nothing listens there any more.
+    quint16 port;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    setHelpServerForTesting(QStringLiteral("127.0.0.1:%1").arg(port));
+
+    TfrmZedivIRT w;
+    QSignalSpy loaded(w.wb1, &TWebBrowser::loadFinished);
+    w.show();
+    ASSERT_TRUE(loaded.wait(60000));
+    EXPECT_FALSE(loaded.first().first().toBool());
+    EXPECT_TRUE(m_boxes.empty()) << "a page that cannot load is not the program's error";
+
+    // The window works: the blank-path message still comes.
+    QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("请先选择Excel文件！"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The browser needs a display server; without one the tests skip instead of aborting.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    TWebBrowser::prepareProcess();
+    platform::Application app(argc, argv);
+    return RUN_ALL_TESTS();
+}
