@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+
+// libFuzzer target: the .ods reader, through the engine's one entry for bytes in memory.
+// Any exception other than ss::Error, a crash, a sanitizer report, a leak or a timeout is a
+// finding.
+
+#include "modelcheck.h"
+#include "zipmutator.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    qelvo::fuzz::readAndCheck(data, size, "fuzz.ods");
+    return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed)
+{
+    return qelvo::fuzz::mutateZip(data, size, maxSize, seed);
+}
