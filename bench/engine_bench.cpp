@@ -17,9 +17,8 @@
 #include "import/reader.h"
 #include "model/workbook.h"
 
-#if __has_include("export/xlsxwriter.h")
+#ifdef QELVO_BENCH_HAVE_WRITER
 #include "export/xlsxwriter.h"
-#define QELVO_BENCH_HAVE_WRITER 1
 #endif
 
 #include <chrono>
