@@ -3,6 +3,8 @@
 #include "ZedivIRT.h"
 
 #include "Option.h"
+#include "columnletters.h"
+#include "strips.h"
 #include "errorreport.h"
 #include "messagebox.h"
 #include "qvbutton.h"
@@ -13,9 +15,12 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QCloseEvent>
+#include <climits>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QStyleOptionProgressBar>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QScreen>
 
 TfrmZedivIRT* frmZedivIRT = nullptr;
@@ -83,10 +88,7 @@ TfrmZedivIRT::TfrmZedivIRT(QWidget* parent)
     qvbtbtnClose = makeButton(qvgrpbx1, QStringLiteral("关闭"), QRect(824, 18, 65, 25));
     qvbtbtnClose->setCancel(true);
 
-    pb1 = new QProgressBar(this);
-    pb1->setTextVisible(false);
-    pb1->setRange(0, 100);
-    pb1->setValue(0);
+    pb1 = new TProgressBar(this);
 
     QvLabel1 = new TQvLabel(qvgrpbx1);
     QvLabel1->setAutoSize(false);
@@ -220,8 +222,18 @@ void TfrmZedivIRT::qvbtbtnSelExcelClick()
 {
 }
 
+std::string TfrmZedivIRT::getColFromNum(std::int32_t n)
+{
+    return payslip::getColFromNum(n);
+}
+
 void TfrmZedivIRT::qvbtbtnExportClick()
 {
+    // The run lets events through after every strip; a click or a drop then must not start a
+    // second run over the first one's instances and progress.
+    if (m_running)
+        return;
+
     // Blank test: only characters with codes 0 to 32 count as blank.
     const QString path = edtExcelPath->text();
     bool blank = true;
@@ -236,8 +248,74 @@ void TfrmZedivIRT::qvbtbtnExportClick()
         return;
     }
 
-    TfrmSysOption dialog(this);
-    platform::ModalService::exec(dialog);
+    m_running = true;
+    struct RunEnd {
+        TfrmZedivIRT* w;
+        ~RunEnd()
+        {
+            w->m_running = false;
+            if (w->m_closeRequested)
+                w->close();
+        }
+    } runEnd{this};
+
+    try {
+        {
+            TfrmSysOption dialog(this);
+            platform::ModalService::exec(dialog);
+        }
+        payslip::RunObserver observer;
+        observer.readSettings = [] { return payslip::readHeaderTexts(platform::IniProfile(platform::sysIniPath())); };
+        observer.progressStart = [this](std::int64_t n) {
+            pb1->setMaximum(int(qMin<std::int64_t>(n, INT_MAX)));
+            pb1->setValue(0);
+        };
+        observer.stripDone = [this](std::int64_t done, std::int64_t n) {
+            pb1->setValue(pb1->value() + 1);
+            lblProcess->setCaption(QString::fromStdString(payslip::progressLine(done, n)));
+            QCoreApplication::processEvents();
+        };
+        payslip::makeStrips(edtExcelPath->text().toStdString(), observer);
+    } catch (const std::exception& e) {
+        // Everything the run started has been told to quit; the clerk learns why it failed.
+        platform::MessageBoxService::information(
+            this, QStringLiteral("输出工资条失败：") + QString::fromUtf8(e.what()), QStringLiteral("信息提示"));
+    }
+}
+
+void TfrmZedivIRT::closeEvent(QCloseEvent* event)
+{
+    // A close during a run is recorded; the window closes once the run has returned.
+    if (m_running) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+TProgressBar::TProgressBar(QWidget* parent)
+    : QProgressBar(parent)
+{
+    setTextVisible(false);
+    setRange(0, 100);
+    setValue(0);
+}
+
+void TProgressBar::paintEvent(QPaintEvent* event)
+{
+    if (maximum() != minimum()) {
+        QProgressBar::paintEvent(event);
+        return;
+    }
+    // A range of 0 to 0 would show the style's busy animation; the bar is empty instead.
+    QPainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    option.minimum = 0;
+    option.maximum = 1;
+    option.progress = 0;
+    style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
 }
 
 void TfrmZedivIRT::qvbtbtnCloseClick()

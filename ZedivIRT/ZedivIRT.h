@@ -2,15 +2,29 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include <QProgressBar>
 #include <QWidget>
 
+#include <cstdint>
+#include <string>
+
 class QMimeData;
-class QProgressBar;
 class TWebBrowser;
 class TQvBitBtn;
 class TQvEdit;
 class TQvGroupBox;
 class TQvLabel;
+
+// The progress bar of the main window: smooth, and plainly empty (not a busy indicator) when
+// its maximum is 0.
+class TProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit TProgressBar(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The program's one main window. It owns its controls for its whole life and keeps no other
 // state: the workbook path lives only in edtExcelPath, the header block only in sys.ini.
@@ -27,7 +41,7 @@ public:
     TQvEdit* edtExcelPath;
     TQvBitBtn* qvbtbtnExport;
     TQvBitBtn* qvbtbtnClose;
-    QProgressBar* pb1;
+    TProgressBar* pb1;
     TQvLabel* QvLabel1;
     TQvGroupBox* qvgrpbx2;
     TWebBrowser* wb1;
@@ -38,6 +52,10 @@ public:
     void qvbtbtnSelExcelClick();
     void qvbtbtnExportClick();
     void qvbtbtnCloseClick();
+    static std::string getColFromNum(std::int32_t n);
+
+    // Whether a payslip run is under way (it lets events through after every strip).
+    bool running() const { return m_running; }
 
     // One drop of files from a file manager: the first local file counts. A workbook fills the
     // path edit and starts the run at once; any other file is refused with a message.
@@ -54,9 +72,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void layoutAlignedControls();
+
+    bool m_running = false;
+    bool m_closeRequested = false;
 };
 
 // The single instance while it exists.
