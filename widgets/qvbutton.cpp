@@ -57,7 +57,7 @@ TQvButton::~TQvButton()
 
 QColor TQvButton::frameColor() const
 {
-    return m_frameColor.value_or(palette().color(QPalette::Shadow));
+    return m_frameColor.value_or(palette().color(QPalette::Active, QPalette::Shadow));
 }
 
 void TQvButton::setFrameColor(const QColor& color)
@@ -294,7 +294,7 @@ void TQvButton::setActive(bool active)
 QColor TQvButton::parentColor() const
 {
     const QWidget* parent = parentWidget();
-    return parent ? parent->palette().color(parent->backgroundRole()) : btnFaceColor();
+    return parent ? parent->palette().color(QPalette::Active, parent->backgroundRole()) : btnFaceColor();
 }
 
 void TQvButton::paintEnabledFace(QPainter& painter, const QRect& face)
@@ -364,7 +364,9 @@ void TQvButton::paintEvent(QPaintEvent*)
         drawCutFrame(painter, rect().adjusted(1, 1, -1, -1), frameColor());
         paintEnabledFace(painter, face);
     } else {
-        const QColor frame = m_color ? qv::darker(*m_color, 80) : qv::lighter(palette().color(QPalette::Dark), 30);
+        // A face left at the system colour takes its frame from the system shadow instead.
+        const QColor frame =
+            m_color ? qv::darker(*m_color, 80) : qv::lighter(palette().color(QPalette::Active, QPalette::Dark), 30);
         drawCutFrame(painter, rect().adjusted(1, 1, -1, -1), frame);
         painter.fillRect(face, color());
     }

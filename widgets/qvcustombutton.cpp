@@ -47,7 +47,7 @@ void TQvCustomButton::setHotTrackColorType(THotTrackColorType type)
 
 QColor TQvCustomButton::highlightColor() const
 {
-    return m_highlightColor.value_or(palette().color(QPalette::Highlight));
+    return m_highlightColor.value_or(palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 void TQvCustomButton::setHighlightColor(const QColor& color)

@@ -87,8 +87,8 @@ protected:
     QSize captionSize(int width) const;
     int captionFlags(Qt::Alignment horizontal) const;
     QColor grayTextColor() const;
-    // Colour of the button face of the current palette.
-    QColor btnFaceColor() const { return palette().color(QPalette::Button); }
+    // The system button face; system colours do not change with the widget's state.
+    QColor btnFaceColor() const { return palette().color(QPalette::Active, QPalette::Button); }
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -49,7 +49,7 @@ void TQvGroupBox::setGroupStyle(TGroupStyle style)
 
 QColor TQvGroupBox::color() const
 {
-    return palette().color(QPalette::Window);
+    return palette().color(QPalette::Active, QPalette::Window);
 }
 
 void TQvGroupBox::setColor(const QColor& color)
@@ -64,7 +64,7 @@ void TQvGroupBox::setColor(const QColor& color)
 
 QColor TQvGroupBox::flatColor() const
 {
-    return m_flatColor.value_or(palette().color(QPalette::Dark));
+    return m_flatColor.value_or(palette().color(QPalette::Active, QPalette::Dark));
 }
 
 void TQvGroupBox::setFlatColor(const QColor& color)

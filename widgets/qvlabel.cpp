@@ -130,7 +130,7 @@ void TQvLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!m_transparent)
-        painter.fillRect(rect(), palette().color(backgroundRole()));
+        painter.fillRect(rect(), palette().color(QPalette::Active, backgroundRole()));
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::Active, foregroundRole())
                                : palette().color(QPalette::Disabled, foregroundRole()));

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#include "qvcolor.h"
+#include "qvgroupbox.h"
+
+#include "widgettest.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using qvtest::at;
+using qvtest::hex;
+
+namespace {
+
+// A 200 x 105 box in the forms' 11-pixel font. That font's line height depends on the face the
+// system picks for it, so the rows below are derived from it (13 gives the frame top at row 5).
+class GroupBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        box = new TQvGroupBox(&window);
+        box->setGeometry(0, 0, 200, 105);
+        frame = hex(box->frameColor());
+        face = hex(box->color());
+        textHeight = box->fontMetrics().height();
+        top = TQvGroupBox::frameTop(textHeight);
+    }
+    QImage shot() { return qvtest::render(box, QColor(255, 0, 255)); }
+
+    qvtest::Window window;
+    TQvGroupBox* box = nullptr;
+    std::string frame;
+    std::string face;
+    int textHeight = 0;
+    int top = 0;
+    const int w = 200;
+    const int h = 105;
+};
+
+TEST_F(GroupBox, Defaults)
+{
+    TQvGroupBox fresh;
+    EXPECT_EQ(fresh.height(), 105);
+    EXPECT_EQ(fresh.groupStyle(), TQvGroupBox::gsFlat);
+    EXPECT_EQ(fresh.flatColorAdjustment(), 30);
+    EXPECT_EQ(hex(fresh.frameColor()), hex(qv::lighter(fresh.palette().color(QPalette::Dark), 30)));
+    EXPECT_EQ(TQvGroupBox::frameTop(13), 5);
+    EXPECT_EQ(TQvGroupBox::frameTop(16), 7);
+}
+
+TEST_F(GroupBox, ClosedFrameWithCutCorners)
+{
+    const QImage img = shot();
+    // Filled with its colour everywhere outside the frame, above the top line too.
+    EXPECT_EQ(at(img, 0, 0), face);
+    EXPECT_EQ(at(img, 50, top - 1), face);
+    EXPECT_EQ(at(img, 50, 50), face);
+    // Left and right edges from top + 2 to bottom - 3, top and bottom lines from 2 to w - 3.
+    for (QPoint p : {QPoint(0, top + 2), QPoint(0, h - 3), QPoint(w - 1, top + 2), QPoint(w - 1, h - 3),
+                     QPoint(2, top), QPoint(8, top), QPoint(w - 3, top), QPoint(2, h - 1), QPoint(w - 3, h - 1)})
+        EXPECT_EQ(at(img, p.x(), p.y()), frame) << p.x() << "," << p.y();
+    // Cut corners: one pixel diagonally inside each.
+    for (QPoint p : {QPoint(1, top + 1), QPoint(w - 2, top + 1), QPoint(w - 2, h - 2), QPoint(1, h - 2)})
+        EXPECT_EQ(at(img, p.x(), p.y()), frame) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(0, top), QPoint(1, top), QPoint(0, top + 1), QPoint(w - 1, top), QPoint(w - 2, top),
+                     QPoint(0, h - 1), QPoint(1, h - 1), QPoint(0, h - 2), QPoint(w - 1, h - 1), QPoint(w - 1, h - 2)})
+        EXPECT_EQ(at(img, p.x(), p.y()), face) << p.x() << "," << p.y();
+}
+
+TEST_F(GroupBox, CaptionCutsTheTopLineFromEightPixels)
+{
+    int previous = 0;
+    for (const QString& caption : {QStringLiteral("表头设置"), QStringLiteral("联机帮助文档 and more")}) {
+        box->setTitle(caption);
+        const QRect gap = box->captionRect();
+        EXPECT_EQ(gap.topLeft(), QPoint(8, 0));
+        EXPECT_EQ(gap.width(), box->fontMetrics().boundingRect(caption).width() + 0) << caption.toStdString();
+        EXPECT_GT(gap.width(), previous);
+        previous = gap.width();
+        const QImage img = shot();
+        EXPECT_EQ(at(img, 7, top), frame);
+        EXPECT_EQ(at(img, gap.right() + 1, top), frame);
+        for (int x = 8; x <= gap.right(); ++x)
+            EXPECT_NE(at(img, x, top), frame) << x;
+        // The text is drawn in it, in the font colour.
+        EXPECT_LT(qvtest::darkest(img, gap), 100);
+    }
+    // With the text in the face colour the gap shows as one plain run in the top line.
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::WindowText, box->color());
+    box->setPalette(pal);
+    const QImage img = shot();
+    for (int x = 8; x <= box->captionRect().right(); ++x)
+        EXPECT_EQ(at(img, x, top), face) << x;
+}
+
+TEST_F(GroupBox, RightToLeftCaptionEndsEightPixelsFromTheRight)
+{
+    box->setTitle(QStringLiteral("表头设置"));
+    box->setLayoutDirection(Qt::RightToLeft);
+    const QRect gap = box->captionRect();
+    EXPECT_EQ(gap.right(), w - 9);
+    EXPECT_EQ(at(shot(), w - 8, top), frame);
+}
+
+TEST_F(GroupBox, DisabledGreysTheCaptionOnly)
+{
+    box->setTitle(QStringLiteral("操作提示："));
+    box->setEnabled(false);
+    const QImage img = shot();
+    const int grey = box->palette().color(QPalette::Disabled, QPalette::WindowText).red();
+    EXPECT_GE(qvtest::darkest(img, box->captionRect()), grey - 1);
+    EXPECT_EQ(at(img, 0, 50), frame);
+    EXPECT_EQ(at(img, 1, h - 2), frame);
+}
+
+TEST_F(GroupBox, FlatColourAdjustment)
+{
+    box->setFlatColor(QColor(128, 128, 128));
+    EXPECT_EQ(hex(box->frameColor()), hex(QColor(159, 159, 159)));
+    box->setFlatColorAdjustment(-20);
+    EXPECT_EQ(hex(box->frameColor()), hex(QColor(106, 106, 106)));
+    box->setFlatColorAdjustment(0);
+    EXPECT_EQ(hex(box->frameColor()), hex(QColor(128, 128, 128)));
+    EXPECT_EQ(at(shot(), 0, 50), hex(QColor(128, 128, 128)));
+}
+
+TEST_F(GroupBox, ClientArea)
+{
+    // With text height 13 a child filling the box stands at 1, 14 and is 2 narrower and 15
+    // lower than the box.
+    EXPECT_EQ(TQvGroupBox::clientRect(QSize(w, h), 13, TQvGroupBox::gsFlat), QRect(1, 14, w - 2, h - 15));
+    EXPECT_EQ(box->contentsRect(), QRect(1, textHeight + 1, w - 2, h - textHeight - 2));
+    box->resize(300, 97);
+    EXPECT_EQ(box->contentsRect(), QRect(1, textHeight + 1, 298, 97 - textHeight - 2));
+    EXPECT_EQ(TQvGroupBox::clientRect(QSize(100, 80), 20, TQvGroupBox::gsFlat), QRect(1, 21, 98, 58));
+    EXPECT_EQ(TQvGroupBox::clientRect(QSize(100, 80), 13, TQvGroupBox::gsStandard), QRect(2, 15, 96, 63));
+    // A bigger caption font moves the client area down.
+    QFont big = box->font();
+    big.setPixelSize(22);
+    box->setFont(big);
+    EXPECT_EQ(box->contentsRect().top(), box->fontMetrics().height() + 1);
+}
+
+TEST_F(GroupBox, ColourIsTheChildrensParentColour)
+{
+    box->setColor(QColor(10, 20, 30));
+    EXPECT_EQ(at(shot(), 50, 50), hex(QColor(10, 20, 30)));
+    EXPECT_EQ(hex(box->palette().color(box->backgroundRole())), hex(QColor(10, 20, 30)));
+}
+
+TEST_F(GroupBox, AcceleratorFocusesTheFirstControlInside)
+{
+    box->setTitle(QStringLiteral("&Header"));
+    auto* outside = new QLineEdit(&window);
+    outside->setGeometry(0, 150, 80, 20);
+    auto* later = new QLineEdit(box);
+    later->setGeometry(10, 60, 80, 20);
+    auto* first = new QLineEdit(box);
+    first->setGeometry(10, 30, 80, 20);
+    QWidget::setTabOrder(first, later);
+    auto* disabled = new QLineEdit(box);
+    disabled->setEnabled(false);
+    QWidget::setTabOrder(outside, disabled);
+    QWidget::setTabOrder(disabled, first);
+    ASSERT_TRUE(window.showActive());
+    outside->setFocus();
+    QTest::keyClick(outside, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(first->hasFocus());
+}
+
+} // namespace
