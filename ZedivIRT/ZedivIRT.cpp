@@ -6,6 +6,7 @@
 #include "columnletters.h"
 #include "strips.h"
 #include "errorreport.h"
+#include "iniprofile.h"
 #include "messagebox.h"
 #include "qvbutton.h"
 #include "qvedit.h"

@@ -158,7 +158,12 @@ TEST_F(MainWindowTest, OutputButtonShowsTheHeaderOptionsModallyAndDestroysIt)
     ASSERT_EQ(m_dialogs.size(), 1u);
     EXPECT_EQ(m_dialogParent, &w);
     EXPECT_EQ(frmSysOption, nullptr) << "destroyed after it closed";
-    EXPECT_TRUE(m_boxes.empty());
+    // The run goes on to open the workbook, which is not there: one message says so.
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("输出工资条失败："))) << m_boxes[0].text.toStdString();
+    EXPECT_TRUE(m_boxes[0].text.contains(QStringLiteral("/home/clerk/工资.xlsx")));
+    EXPECT_EQ(m_boxes[0].caption, QStringLiteral("信息提示"));
+    EXPECT_EQ(m_boxes[0].owner, &w);
     EXPECT_EQ(w.edtExcelPath->text(), QStringLiteral("  /home/clerk/工资.xlsx "));
 }
 
@@ -230,7 +235,10 @@ TEST_F(MainWindowTest, DropTakesTheFirstFileAndAcceptsOnlyWorkbookExtensions)
         w.dropFiles(data.get());
         EXPECT_EQ(m_dialogs.size(), c.runs ? 1u : 0u) << c.what;
         EXPECT_EQ(w.edtExcelPath->text(), c.runs ? c.path : QStringLiteral("typed before")) << c.what;
-        ASSERT_EQ(m_boxes.size(), c.refused ? 1u : 0u) << c.what;
+        // A run of a file that is not there ends with its own failure message.
+        ASSERT_EQ(m_boxes.size(), c.refused || c.runs ? 1u : 0u) << c.what;
+        if (c.runs)
+            EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("输出工资条失败："))) << c.what;
         if (c.refused) {
             EXPECT_EQ(m_boxes[0].text, QStringLiteral("拖放了无效的Excel文件！"));
             EXPECT_EQ(m_boxes[0].caption, QStringLiteral("信息提示"));
