@@ -16,7 +16,7 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 StringPool::StringPool()
     : m_index(16, Hash{this}, Equal{this})
 {
-    m_views.emplace_back();
+    m_views.emplace_back("");
     m_index.insert(0);
 }
 
@@ -59,17 +59,20 @@ StringId StringPool::intern(std::string_view text)
 
 std::string_view StringPool::at(StringId id) const
 {
-    return id < m_views.size() ? m_views[id] : std::string_view();
+    return id < m_views.size() ? m_views[id] : std::string_view("");
 }
 
 std::string_view StringPool::store(std::string_view text)
 {
+    // Each text is stored with a NUL after it, so that C interfaces (the xlsx writer) can take
+    // it without a copy.
     const std::size_t n = text.size();
-    if (n > kBlockSize / 4) {
+    if (n + 1 > kBlockSize / 4) {
         // A long text gets a block of its own, so the current block's free space is kept.
-        auto block = std::make_unique<char[]>(n);
-        m_blockBytes += n;
+        auto block = std::make_unique<char[]>(n + 1);
+        m_blockBytes += n + 1;
         std::memcpy(block.get(), text.data(), n);
+        block[n] = '\0';
         const char* p = block.get();
         if (m_blocks.empty()) {
             m_blocks.push_back(std::move(block));
@@ -79,7 +82,7 @@ std::string_view StringPool::store(std::string_view text)
         }
         return {p, n};
     }
-    if (m_blocks.empty() || m_blockSize - m_blockUsed < n) {
+    if (m_blocks.empty() || m_blockSize - m_blockUsed < n + 1) {
         m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
         m_blockBytes += kBlockSize;
         m_blockSize = kBlockSize;
@@ -87,7 +90,8 @@ std::string_view StringPool::store(std::string_view text)
     }
     char* p = m_blocks.back().get() + m_blockUsed;
     std::memcpy(p, text.data(), n);
-    m_blockUsed += n;
+    p[n] = '\0';
+    m_blockUsed += n + 1;
     return {p, n};
 }
 

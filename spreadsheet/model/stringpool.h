@@ -14,7 +14,8 @@ using StringId = std::uint32_t;
 
 // The workbook's shared texts. Each distinct text is stored once, in large blocks of bytes
 // (UTF-8), and cells hold its 32-bit id. Ids stay valid and views stay pointing at the same
-// bytes for the pool's lifetime. Id 0 is the empty text.
+// bytes for the pool's lifetime. Id 0 is the empty text. Every view is followed by a NUL byte,
+// so at(id).data() is also a C string (cut short if the text itself holds a NUL).
 class StringPool {
 public:
     StringPool();

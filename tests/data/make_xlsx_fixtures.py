@@ -174,7 +174,7 @@ def values_and_styles():
     ws.row_dimensions[5].hidden = True
     ws.row_dimensions[6].height = 30.75
     ws.column_dimensions.group("J", "L", hidden=False)
-    ws.column_dimensions["J"].width = 20.5
+    ws.column_dimensions["J"].width = 20.7109375  # as Excel stores a column of 145 pixels
     ws.column_dimensions["B"].width = 0
     ws.column_dimensions["B"].hidden = True
 

@@ -25,6 +25,8 @@ TEST(StringPool, SharesEqualTextsAndKeepsViewsStable)
     EXPECT_EQ(pool.intern(std::string("张") + "三"), a);
     EXPECT_EQ(pool.at(a).data(), view.data());
     EXPECT_EQ(pool.at(b), big);
+    EXPECT_EQ(pool.at(a).data()[pool.at(a).size()], '\0');
+    EXPECT_STREQ(pool.at(0).data(), "");
     EXPECT_EQ(pool.intern("t99999"), pool.intern(std::string("t9999") + "9"));
     EXPECT_EQ(pool.size(), 100003u);
 }

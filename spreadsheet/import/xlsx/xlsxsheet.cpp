@@ -15,6 +15,10 @@ namespace {
 // Excel holds at most 32,767 characters in a cell; a text far longer than that in the XML is
 // a damaged or hostile file, not data.
 constexpr std::size_t kMaxTextBytes = 4u << 20;
+// The width Excel stores for a column of the standard 8.43 characters (cell padding included).
+constexpr double kStandardFileWidth = 9.140625;
+// "#GETTING_DATA" is the longest error constant.
+constexpr std::size_t kMaxErrorFormula = 16;
 
 enum class ValueType : std::uint8_t { Number, Shared, FormulaText, Inline, Boolean, Error, Date };
 
@@ -54,7 +58,7 @@ public:
             else if (n == "v")
                 startText(true);
             else if (n == "f")
-                m_formula = true;
+                startFormula();
             else if (n == "is")
                 startInline();
             else if (n == "t")
@@ -94,6 +98,8 @@ public:
                 m_hasValue = true;
             } else if (n == "t") {
                 m_collect = false;
+            } else if (n == "f") {
+                m_inFormula = false;
             } else if (n == "is") {
                 m_inInline = false;
                 m_hasInline = true;
@@ -115,6 +121,14 @@ public:
 
     void characters(std::string_view s) override
     {
+        if (m_inFormula) {
+            // Only a formula short enough to be an error constant is of interest.
+            if (m_formulaText.size() + s.size() <= kMaxErrorFormula)
+                m_formulaText.append(s);
+            else
+                m_formulaText.assign(kMaxErrorFormula + 1, ' ');
+            return;
+        }
         if (!m_collect)
             return;
         if (m_text.size() + s.size() > kMaxTextBytes)
@@ -171,10 +185,11 @@ private:
         m_nextCol = 0;
         m_sorted = true;
         // The stated height is the row's height whether or not it was set by hand (Excel writes
-        // heights it fitted to a larger font without customHeight), so it is kept either way.
+        // heights it fitted to a larger font without customHeight), so it is kept either way;
+        // a height equal to the sheet's default is no height of its own.
         if (ht) {
             const auto h = parseDouble(ht);
-            if (h && *h >= 0 && *h <= 409.5) {
+            if (h && *h >= 0 && *h <= 409.5 && *h != m_sheet.defaultRowHeight()) {
                 Row& row = m_sheet.rowForWrite(index);
                 row.height = *h;
                 row.customHeight = true;
@@ -258,6 +273,8 @@ private:
         m_style = style < m_ctx.styles.size() ? m_ctx.styles[style] : 0;
         m_inCell = true;
         m_formula = false;
+        m_inFormula = false;
+        m_formulaText.clear();
         m_hasValue = false;
         m_hasInline = false;
         m_collect = false;
@@ -283,6 +300,15 @@ private:
             m_text.clear();
             m_collect = true;
         }
+    }
+
+    void startFormula()
+    {
+        if (!m_inCell)
+            return;
+        m_formula = true;
+        m_inFormula = true;
+        m_formulaText.clear();
     }
 
     void startInline()
@@ -363,6 +389,17 @@ private:
             }
             break;
         }
+        // A formula that is nothing but an error constant ("=#N/A", as the writer stores error
+        // values) is that error value, not a calculation.
+        if (c.formula && (c.type == CellType::Text || c.type == CellType::Error) && !m_formulaText.empty()
+            && m_formulaText.size() <= kMaxErrorFormula) {
+            const auto e = errorFromText(m_formulaText);
+            if (e && (c.type == CellType::Error ? c.error == *e : m_text == m_formulaText)) {
+                c.type = CellType::Error;
+                c.error = *e;
+                c.formula = false;
+            }
+        }
         if (c.type == CellType::Empty && c.style == 0 && !c.formula)
             return;
         if (!m_rowCells.empty() && m_rowCells.back().col >= c.col)
@@ -387,24 +424,31 @@ private:
         // Writers often give one width to every column up to the last (max="16384").
         const ColIndex lo = ColIndex(*first - 1);
         const ColIndex hi = ColIndex(std::min<std::uint64_t>(*last, kMaxCols) - 1);
-        std::optional<double> width;
+        // No std::optional here: GCC 12 warns falsely about it in the loop below.
+        double width = 0;
+        bool haveWidth = false;
         if (const char* w = a.find("width")) {
-            width = parseDouble(w);
-            if (width && (*width < 0 || *width > 255))
-                width = std::clamp(*width, 0.0, 255.0);
+            if (const auto v = parseDouble(w)) {
+                width = std::clamp(*v, 0.0, 255.0);
+                // A column that only carries a style states the standard width without calling
+                // it its own; it has none.
+                haveWidth = !(width == kStandardFileWidth && !parseBool(attr(a, "customWidth")));
+            }
         }
         // The model has no hidden flag for columns; a hidden column reads as width 0, which is
         // the width spreadsheet programs report for it.
-        if (parseBool(attr(a, "hidden")))
-            width = 0.0;
+        if (parseBool(attr(a, "hidden"))) {
+            width = 0;
+            haveWidth = true;
+        }
         StyleId style = 0;
         if (const char* s = a.find("style")) {
             const auto i = parseUInt(s).value_or(0);
             style = i < m_ctx.styles.size() ? m_ctx.styles[i] : 0;
         }
         for (ColIndex c = lo; c <= hi; ++c) {
-            if (width)
-                m_sheet.setColumnWidth(c, *width);
+            if (haveWidth)
+                m_sheet.setColumnWidth(c, width);
             if (style)
                 m_sheet.setColumnStyle(c, style);
         }
@@ -487,6 +531,8 @@ private:
     bool m_inPhonetic = false;
     bool m_collect = false;
     bool m_formula = false;
+    bool m_inFormula = false;
+    std::string m_formulaText;
     bool m_hasValue = false;
     bool m_hasInline = false;
     bool m_inRowBreaks = false;

@@ -491,12 +491,15 @@ std::vector<StyleId> readStyles(const ZipPackage& package, std::string_view memb
     for (std::size_t i = 0; i < h.xfs.size(); ++i) {
         const RawXf& x = h.xfs[i];
         CellStyle s;
-        if (x.font < h.fonts.size()) {
-            s.font = h.fonts[x.font].font;
-            s.font.color = resolve(h.fonts[x.font].color);
-        } else if (!h.fonts.empty()) {
-            s.font = h.fonts[0].font;
-            s.font.color = resolve(h.fonts[0].color);
+        if (!h.fonts.empty()) {
+            const RawFont& f = h.fonts[x.font < h.fonts.size() ? x.font : 0];
+            s.font = f.font;
+            // Text in the theme's own text colour (theme 1, untinted: what Excel and the writers
+            // put in the default font) is text in the automatic colour.
+            if (f.color.kind == ColorSpec::Theme && f.color.value == 1 && f.color.tint == 0)
+                s.font.color = kAutoColor;
+            else
+                s.font.color = resolve(f.color);
         }
         if (x.fill < h.fills.size()) {
             const RawFill& f = h.fills[x.fill];
