@@ -66,7 +66,8 @@ void TQvBitBtn::rebuildCells()
     // for "no paint".
     const QRgb key = m_glyph.pixel(0, m_glyph.height() - 1) & RGB_MASK;
     for (int i = 0; i < m_numGlyphs; ++i) {
-        QImage cell = m_glyph.copy(i * cellWidth, 0, cellWidth, m_glyph.height()).convertToFormat(QImage::Format_ARGB32);
+        QImage cell = m_glyph.copy(i * cellWidth, 0, cellWidth, m_glyph.height())
+                          .convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < cell.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(cell.scanLine(y));
             for (int x = 0; x < cell.width(); ++x)

@@ -317,8 +317,10 @@ void TQvButton::paintEnabledFace(QPainter& painter, const QRect& face)
     } else {
         const QColor top = qv::lighter(base, 30);
         const QColor bottom = qv::darker(base, 10);
-        for (int i = 0; i < shaded; ++i)
-            painter.fillRect(QRect(face.left(), face.top() + i, face.width(), 1), qv::gradientRow(top, bottom, i, shaded));
+        for (int i = 0; i < shaded; ++i) {
+            const QColor row = qv::gradientRow(top, bottom, i, shaded);
+            painter.fillRect(QRect(face.left(), face.top() + i, face.width(), 1), row);
+        }
     }
     if (!gradients)
         return;

@@ -19,9 +19,11 @@
 //
 // Roles: the active button (the focused button, or the default button while the focus is on a
 // control that is no button) is clicked by Enter; a cancel button by Esc; both only without
-// Shift, Ctrl or Alt and when the button can take the focus, and the key is consumed. A click
-// first makes modalResult(), when not 0, the result of the dialog it sits in and closes that
-// dialog once the click's handlers have run.
+// Shift, Ctrl or Alt and when the button can take the focus, and the key is consumed. The keys
+// reach the buttons through an event filter on their window, after every control on the way
+// to it has left them alone. A click by mouse, key or accelerator first makes modalResult(),
+// when not 0, the result of the dialog it sits in, and closes that dialog once the click's
+// handlers have run (QAbstractButton::click() only emits the signals).
 //
 // Grouping: buttons of one parent with the same groupIndex() other than 0 stay down in turn;
 // isDown() and setDown() refer to that state (not to QAbstractButton's transient press).

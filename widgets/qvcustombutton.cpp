@@ -97,8 +97,7 @@ void TQvCustomButton::setTextStyle(TTextStyle style)
 
 bool TQvCustomButton::canFocus() const
 {
-    const QWidget* top = window();
-    return isEnabled() && isVisible() && top->isEnabled() && top->isVisible();
+    return isEnabled() && isVisible();
 }
 
 QColor TQvCustomButton::hotRingTop() const

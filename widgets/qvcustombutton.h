@@ -60,7 +60,7 @@ public:
     bool isDrawnPressed() const { return m_pressed; }
     bool keyToggle() const { return m_keyToggle; }
     bool isClicking() const { return m_clicking; }
-    // Enabled and visible with its window, so it may take the focus.
+    // Enabled and visible (with all its parents), so it may take the focus.
     bool canFocus() const;
 
     // The two colours of the hot ring's gradient, top and bottom.

@@ -118,7 +118,8 @@ int TQvGroupBox::textFlags() const
     QStyleOption option;
     option.initFrom(this);
     const bool underline = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this);
-    return int(m_alignment) | Qt::AlignTop | Qt::TextSingleLine | (underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
+    return int(m_alignment) | Qt::AlignTop | Qt::TextSingleLine
+        | (underline ? Qt::TextShowMnemonic : Qt::TextHideMnemonic);
 }
 
 QRect TQvGroupBox::captionRect() const

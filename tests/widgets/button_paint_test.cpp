@@ -5,6 +5,8 @@
 
 #include "widgettest.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,7 +71,8 @@ TEST_F(ButtonPaint, OuterEdgeFrameAndPlainFace)
                      QPoint(w - 2, h - 1)})
         EXPECT_EQ(at(img, p.x(), p.y()), hex(kOutside)) << p.x() << "," << p.y();
     // Frame on the rectangle inset by 1, without its corners.
-    for (QPoint p : {QPoint(2, 1), QPoint(w - 3, 1), QPoint(1, 2), QPoint(1, h - 3), QPoint(w - 2, 12), QPoint(40, h - 2)})
+    for (QPoint p :
+         {QPoint(2, 1), QPoint(w - 3, 1), QPoint(1, 2), QPoint(1, h - 3), QPoint(w - 2, 12), QPoint(40, h - 2)})
         EXPECT_EQ(at(img, p.x(), p.y()), hex(kFrame)) << p.x() << "," << p.y();
     // Plain face: gradient from lighter by 30 to darker by 10, then the two last rows.
     EXPECT_EQ(at(img, 2, 2), hex(QColor(255, 255, 255)));
@@ -141,15 +144,20 @@ TEST_F(ButtonPaint, DisabledLook)
     EXPECT_EQ(at(img, 1, 12), hex(qv::lighter(button->palette().color(QPalette::Active, QPalette::Dark), 30)));
 }
 
+// H of the focus ring: the highlight colour, darkened when too close to the button face.
+QColor ringHighlight(const TQvButton* button)
+{
+    const QColor high = button->highlightColor();
+    return qv::tooClose(high, button->palette().color(QPalette::Button)) ? qv::darker(high, 30) : high;
+}
+
 TEST_F(ButtonPaint, FocusRingAndDottedBorder)
 {
     button->setFocus();
     ASSERT_TRUE(button->hasFocus());
     QImage img = shot();
     const QColor light = qv::lighter(kFace, 30);
-    QColor high = button->highlightColor();
-    if (qv::tooClose(high, button->palette().color(QPalette::Button)))
-        high = qv::darker(high, 30);
+    const QColor high = ringHighlight(button);
     EXPECT_EQ(at(img, 2, 2), hex(qv::blend(high, light, 60)));
     EXPECT_EQ(at(img, 50, h - 3), hex(qv::blend(high, light, 160)));
     // Dots on the rectangle inset by 3: every second pixel of each side, from the second on.
@@ -174,6 +182,25 @@ TEST_F(ButtonPaint, FocusRingAndDottedBorder)
     button->setShowFocusRect(false);
     img = shot();
     EXPECT_NE(at(img, 5, 4), hex(Qt::black));
+}
+
+TEST_F(ButtonPaint, DefaultButtonShowsTheFocusRingWhileTheFocusIsElsewhere)
+{
+    auto* edit = new QLineEdit(&window);
+    edit->show();
+    edit->setFocus();
+    const std::string plainTop = at(shot(), 2, 2);
+    button->setDefault(true);
+    ASSERT_TRUE(button->isActive());
+    const QColor light = qv::lighter(kFace, 30);
+    QImage img = shot();
+    EXPECT_NE(at(img, 2, 2), plainTop);
+    EXPECT_EQ(at(img, 2, 2), hex(qv::blend(ringHighlight(button), light, 60)));
+    EXPECT_NE(at(img, 4, 3), hex(Qt::black)); // active, not focused: no dots
+    // Another button taking the focus takes the active look with it.
+    other->setFocus();
+    EXPECT_FALSE(button->isActive());
+    EXPECT_EQ(at(shot(), 2, 2), plainTop);
 }
 
 TEST_F(ButtonPaint, LowColourDisplayDrawsFlatFaceWithoutRings)
