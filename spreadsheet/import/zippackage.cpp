@@ -6,7 +6,12 @@
 
 #include <zip.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace ss {
 
@@ -40,6 +45,11 @@ std::string openFault(int code)
         return "cannot be opened as a zip package (" + errorString(code) + ")";
     }
 }
+
+constexpr std::size_t kChunkBytes = 256 * 1024;
+// Parts at least this large inflate on a helper thread.
+constexpr std::uint64_t kPipelineBytes = 4u << 20;
+constexpr int kPipelineDepth = 4;
 
 struct FileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
@@ -139,16 +149,14 @@ void ZipPackage::read(std::string_view member, const Sink& sink) const
         fail("part \"" + shown + "\" cannot be read (" + errorString(code) + ")");
     }
 
-    std::unique_ptr<char[]> buf(new char[64 * 1024]);
+    // Counts what comes out of the member and stops at the limits; returns 0 at the end.
     std::uint64_t memberRead = 0;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buf.get(), 64 * 1024);
+    auto pull = [&](char* buf, std::size_t cap) -> std::size_t {
+        const zip_int64_t n = zip_fread(file.get(), buf, cap);
         if (n < 0) {
             const int code = zip_error_code_zip(zip_file_get_error(file.get()));
             fail("part \"" + shown + "\" is damaged (" + errorString(code) + ")");
         }
-        if (n == 0)
-            break;
         memberRead += std::uint64_t(n);
         m_totalRead += std::uint64_t(n);
         if (memberRead > kMaxMemberBytes || m_totalRead > kMaxTotalBytes)
@@ -157,8 +165,91 @@ void ZipPackage::read(std::string_view member, const Sink& sink) const
         if (memberRead > kRatioGraceBytes && memberRead / kMaxRatio > compressed)
             fail("part \"" + shown + "\" expands far more than real data does "
                  "(a damaged file or a zip bomb)");
-        sink(std::string_view(buf.get(), std::size_t(n)));
+        return std::size_t(n);
+    };
+
+    const bool large = (st.valid & ZIP_STAT_SIZE) && st.size >= kPipelineBytes;
+    if (!large) {
+        std::unique_ptr<char[]> buf(new char[kChunkBytes]);
+        while (const std::size_t n = pull(buf.get(), kChunkBytes))
+            sink(std::string_view(buf.get(), n));
+        return;
     }
+
+    // A large part (a big sheet) inflates on a second thread while this one hands the chunks
+    // on, so decompression and parsing overlap. The stated size only chooses the way; the
+    // limits above count what really comes out. Only the helper thread touches libzip here.
+    struct Queue {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::pair<std::unique_ptr<char[]>, std::size_t>> full;
+        std::vector<std::unique_ptr<char[]>> spare;
+        bool done = false;
+        bool stop = false;
+        std::exception_ptr error;
+    } q;
+    for (int i = 0; i < kPipelineDepth; ++i)
+        q.spare.emplace_back(new char[kChunkBytes]);
+
+    std::thread inflater([&] {
+        try {
+            for (;;) {
+                std::unique_ptr<char[]> buf;
+                {
+                    std::unique_lock lock(q.mutex);
+                    q.changed.wait(lock, [&] { return q.stop || !q.spare.empty(); });
+                    if (q.stop)
+                        break;
+                    buf = std::move(q.spare.back());
+                    q.spare.pop_back();
+                }
+                const std::size_t n = pull(buf.get(), kChunkBytes);
+                std::lock_guard lock(q.mutex);
+                if (n == 0)
+                    break;
+                q.full.emplace_back(std::move(buf), n);
+                q.changed.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(q.mutex);
+            q.error = std::current_exception();
+        }
+        std::lock_guard lock(q.mutex);
+        q.done = true;
+        q.changed.notify_all();
+    });
+    auto finish = [&] {
+        {
+            std::lock_guard lock(q.mutex);
+            q.stop = true;
+            q.changed.notify_all();
+        }
+        inflater.join();
+    };
+    try {
+        for (;;) {
+            std::pair<std::unique_ptr<char[]>, std::size_t> chunk;
+            {
+                std::unique_lock lock(q.mutex);
+                q.changed.wait(lock, [&] { return !q.full.empty() || q.done; });
+                if (q.full.empty()) {
+                    if (q.error)
+                        std::rethrow_exception(q.error);
+                    break;
+                }
+                chunk = std::move(q.full.front());
+                q.full.pop_front();
+            }
+            sink(std::string_view(chunk.first.get(), chunk.second));
+            std::lock_guard lock(q.mutex);
+            q.spare.push_back(std::move(chunk.first));
+            q.changed.notify_all();
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 std::string ZipPackage::readAll(std::string_view member) const

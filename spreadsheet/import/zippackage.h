@@ -47,8 +47,9 @@ public:
     std::vector<std::string> names() const;
     bool has(std::string_view member) const;
 
-    // Streams the member's decompressed bytes to `sink` in chunks of up to 64 KiB, in order.
-    // A missing member is a FileError.
+    // Streams the member's decompressed bytes to `sink` in chunks of up to 256 KiB, in order,
+    // on the calling thread. A large member inflates on a helper thread meanwhile, which ends
+    // before read returns (also when `sink` throws). A missing member is a FileError.
     using Sink = std::function<void(std::string_view chunk)>;
     void read(std::string_view member, const Sink& sink) const;
     // The whole member as one string (for small parts).
