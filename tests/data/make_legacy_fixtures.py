@@ -44,10 +44,15 @@ def xls_payroll(path):
     import xlwt
 
     wb = xlwt.Workbook(encoding='utf-8')
+    # The workbook's default font (behind XF 15) is the table's font, as in the .xlsx; xlwt has
+    # no setting for it, so its font records are changed in place.
+    styles = wb._Workbook__styles
+    for font in (styles._font_x2id[0], styles.default_style.font):
+        font.name, font.height = '宋体', 11 * 20
     ws = wb.add_sheet('工资表')
     notes = wb.add_sheet('说明')
 
-    def style(font='Calibri', size=11, bold=False, border=False, fill=False, center=False,
+    def style(font='宋体', size=11, bold=False, border=False, fill=False, center=False,
               fmt=None):
         parts = ['font: name %s, height %d%s' % (font, size * 20, ', bold on' if bold else '')]
         if center:
@@ -369,6 +374,473 @@ def bad_legacy(folder, payroll_xls):
 
 
 # ---------------------------------------------------------------------------------------------
+# .ods helpers
+
+FIXED_TIME = (2026, 12, 1, 0, 0, 0)
+# The fixtures' default font is 宋体 11, whose digit "0" is 0.5 em wide: N characters are
+# N * 5.5pt, the width LibreOffice gives such a column when it saves a spreadsheet as .ods.
+DIGIT_PT = 0.5 * 11
+
+
+def chars_to_cm(chars):
+    return '%.4fcm' % (chars * DIGIT_PT * 2.54 / 72)
+
+
+def pt_to_cm(pt):
+    return '%.4fcm' % (pt * 2.54 / 72)
+
+
+def save_ods(doc, path):
+    doc._now = FIXED_TIME  # fixed member dates, so the file does not change from run to run
+    doc.save(path)
+
+
+def ods_base(active):
+    from odf.opendocument import OpenDocumentSpreadsheet
+    from odf.style import DefaultStyle, FontFace, Style, TextProperties
+    from odf.config import ConfigItem, ConfigItemMapEntry, ConfigItemMapIndexed, ConfigItemSet
+
+    doc = OpenDocumentSpreadsheet()
+    for name in ('Calibri', '宋体'):
+        doc.fontfacedecls.addElement(FontFace(name=name, fontfamily=name))
+    default = DefaultStyle(family='table-cell')
+    default.addElement(TextProperties(fontname='宋体', fontsize='11pt', fontnameasian='宋体'))
+    doc.styles.addElement(default)
+    doc.styles.addElement(Style(name='Default', family='table-cell'))
+    views = ConfigItemSet(name='ooo:view-settings')
+    indexed = ConfigItemMapIndexed(name='Views')
+    entry = ConfigItemMapEntry()
+    entry.addElement(ConfigItem(name='ViewId', type='string', text='view1'))
+    entry.addElement(ConfigItem(name='ActiveTable', type='string', text=active))
+    indexed.addElement(entry)
+    views.addElement(indexed)
+    doc.settings.addElement(views)
+    return doc
+
+
+def cell_style(doc, name, bold=False, font=None, size=None, fill=None, border=False,
+               center=False, datastyle=None, extra_cell=None, extra_par=None):
+    from odf.style import ParagraphProperties, Style, TableCellProperties, TextProperties
+
+    kw = {'name': name, 'family': 'table-cell', 'parentstylename': 'Default'}
+    if datastyle:
+        kw['datastylename'] = datastyle
+    st = Style(**kw)
+    cell = dict(extra_cell or {})
+    if fill:
+        cell['backgroundcolor'] = fill
+    if border:
+        cell['border'] = '0.06pt solid #000000'
+    if center:
+        cell['verticalalign'] = 'middle'
+        cell['textalignsource'] = 'fix'
+    if cell:
+        st.addElement(TableCellProperties(**cell))
+    par = dict(extra_par or {})
+    if center:
+        par['textalign'] = 'center'
+    if par:
+        st.addElement(ParagraphProperties(**par))
+    text = {}
+    if bold:
+        text.update(fontweight='bold', fontweightasian='bold')
+    if font:
+        text.update(fontname=font, fontnameasian=font)
+    if size:
+        text.update(fontsize=size, fontsizeasian=size)
+    if text:
+        st.addElement(TextProperties(**text))
+    doc.automaticstyles.addElement(st)
+    return st
+
+
+def column_style(doc, name, width):
+    from odf.style import Style, TableColumnProperties
+    st = Style(name=name, family='table-column')
+    st.addElement(TableColumnProperties(columnwidth=width))
+    doc.automaticstyles.addElement(st)
+    return st
+
+
+def row_style(doc, name, height_pt, optimal):
+    from odf.style import Style, TableRowProperties
+    st = Style(name=name, family='table-row')
+    st.addElement(TableRowProperties(rowheight=pt_to_cm(height_pt),
+                                     useoptimalrowheight='true' if optimal else 'false'))
+    doc.automaticstyles.addElement(st)
+    return st
+
+
+def tcell(v=None, style=None, text=None, **kw):
+    """A table cell: an int/float `v` is a float cell, a str a string cell; other value types
+    come as attributes in `kw`."""
+    from odf.table import TableCell
+
+    if style is not None:
+        kw['stylename'] = style
+    if isinstance(v, bool):
+        kw.update(valuetype='boolean', booleanvalue='true' if v else 'false')
+    elif isinstance(v, (int, float)):
+        kw.update(valuetype='float', value=v)
+    elif isinstance(v, str):
+        kw.update(valuetype='string')
+        text = v if text is None else text
+    c = TableCell(**kw)
+    if text is None and isinstance(v, (int, float)) and not isinstance(v, bool):
+        text = str(v)
+    if text is not None:
+        c.addElement(paragraph(text))
+    return c
+
+
+def paragraph(text):
+    """A text:p holding `text` as LibreOffice writes it: blanks at either end and all but the
+    first of an inner run of blanks as text:s (a reader collapses the others)."""
+    from odf.text import P, S
+
+    p = P()
+    i = 0
+    while i < len(text):
+        j = i
+        while j < len(text) and text[j] == ' ':
+            j += 1
+        if j > i:
+            n = j - i
+            if i == 0 or j == len(text):
+                p.addElement(S(c=n))
+            else:
+                p.addText(' ')
+                if n > 1:
+                    p.addElement(S(c=n - 1))
+            i = j
+            continue
+        while j < len(text) and text[j] != ' ':
+            j += 1
+        p.addText(text[i:j])
+        i = j
+    return p
+
+
+def ods_payroll(path):
+    from odf.number import Day, DateStyle, Month, Number, NumberStyle, Text, Year
+    from odf.table import CoveredTableCell, Table, TableColumn, TableRow
+
+    doc = ods_base('工资表')
+    money_fmt = NumberStyle(name='N4')
+    money_fmt.addElement(Number(decimalplaces=2, minintegerdigits=1, grouping='true'))
+    doc.automaticstyles.addElement(money_fmt)
+    date_fmt = DateStyle(name='N37')
+    date_fmt.addElement(Year(style='long'))
+    date_fmt.addElement(Text(text='-'))
+    date_fmt.addElement(Month(style='long'))
+    date_fmt.addElement(Text(text='-'))
+    date_fmt.addElement(Day(style='long'))
+    doc.automaticstyles.addElement(date_fmt)
+
+    title = cell_style(doc, 'ce1', bold=True, font='宋体', size='14pt', center=True)
+    head = cell_style(doc, 'ce2', bold=True, fill='#ffff99', border=True, center=True)
+    text = cell_style(doc, 'ce3', border=True)
+    money = cell_style(doc, 'ce4', border=True, datastyle='N4')
+    date = cell_style(doc, 'ce5', border=True, datastyle='N37')
+    bold = cell_style(doc, 'ce6', bold=True)
+    ro_title = row_style(doc, 'ro1', 24, optimal=False)
+    ro = row_style(doc, 'ro2', 15, optimal=True)
+
+    ws = Table(name='工资表')
+    for i, width in enumerate([8, 10, 12, 11, 11, 11, 11, 12]):
+        ws.addElement(TableColumn(stylename=column_style(doc, 'co%d' % (i + 1), chars_to_cm(width)),
+                                  defaultcellstylename='Default'))
+    ws.addElement(TableColumn(stylename=column_style(doc, 'co9', chars_to_cm(8.43)),
+                              numbercolumnsrepeated=1016, defaultcellstylename='Default'))
+
+    r = TableRow(stylename=ro_title)
+    r.addElement(tcell('2026年12月工资表', title, numbercolumnsspanned=8, numberrowsspanned=1))
+    for _ in range(7):
+        r.addElement(CoveredTableCell(stylename=title))
+    r.addElement(tcell(numbercolumnsrepeated=1016))
+    ws.addElement(r)
+
+    r = TableRow(stylename=ro)
+    for label in ('工号', '姓名', '部门'):
+        r.addElement(tcell(label, head, numberrowsspanned=2, numbercolumnsspanned=1))
+    r.addElement(tcell('应发', head, numbercolumnsspanned=3, numberrowsspanned=1))
+    r.addElement(CoveredTableCell(stylename=head))
+    r.addElement(CoveredTableCell(stylename=head))
+    r.addElement(tcell('实发工资', head, numberrowsspanned=2, numbercolumnsspanned=1))
+    r.addElement(tcell('发放日期', head, numberrowsspanned=2, numbercolumnsspanned=1))
+    r.addElement(tcell(numbercolumnsrepeated=1016))
+    ws.addElement(r)
+
+    r = TableRow(stylename=ro)
+    for _ in range(3):
+        r.addElement(CoveredTableCell(stylename=head))
+    for label in ('基本工资', '津贴', '扣款'):
+        r.addElement(tcell(label, head))
+    r.addElement(CoveredTableCell(stylename=head))
+    r.addElement(CoveredTableCell(stylename=head))
+    r.addElement(tcell(numbercolumnsrepeated=1016))
+    ws.addElement(r)
+
+    people = [
+        (1001, '张三', '财务部', 5000, 800.5, 120, 5680.5),
+        (1002, '李四', '人事部', 4500, 600, 0, 5100),
+        (1003, '  ', '销售部', 6000.25, 1000, 250.75, 6749.5),
+        (1004, '王五', '技术部', 5200, 0, 0, 5200),
+    ]
+    for i, (no, name, dept, base, extra, minus, net) in enumerate(people):
+        n = 4 + i
+        r = TableRow(stylename=ro)
+        r.addElement(tcell(no, text))
+        r.addElement(tcell(name, text))
+        r.addElement(tcell(dept, text))
+        for v in (base, extra, minus):
+            r.addElement(tcell(v, money, text='{:,.2f}'.format(v)))
+        r.addElement(tcell(net, money, text='{:,.2f}'.format(net),
+                           formula='of:=[.D%d]+[.E%d]-[.F%d]' % (n, n, n)))
+        r.addElement(tcell(style=date, valuetype='date', datevalue='2026-12-10', text='2026-12-10'))
+        r.addElement(tcell(numbercolumnsrepeated=1016))
+        ws.addElement(r)
+    r = TableRow(stylename=ro)
+    r.addElement(tcell(numbercolumnsrepeated=1024))
+    ws.addElement(r)
+    r = TableRow(stylename=ro)
+    r.addElement(tcell('合计', bold))
+    r.addElement(tcell(numbercolumnsrepeated=1023))
+    ws.addElement(r)
+    # LibreOffice's way of ending a sheet: one row element repeated to the last row.
+    r = TableRow(stylename=ro, numberrowsrepeated=1048576 - 9)
+    r.addElement(tcell(numbercolumnsrepeated=1024))
+    ws.addElement(r)
+    doc.spreadsheet.addElement(ws)
+
+    notes = Table(name='说明')
+    notes.addElement(TableColumn(stylename='co9', numbercolumnsrepeated=1024))
+    r = TableRow(stylename=ro)
+    r.addElement(tcell('说明文字'))
+    notes.addElement(r)
+    doc.spreadsheet.addElement(notes)
+    save_ods(doc, path)
+
+
+def ods_repeats(path):
+    from odf.number import (Boolean, BooleanStyle, CurrencyStyle, CurrencySymbol, DateStyle, Day,
+                            Hours, Minutes, Month, Number, NumberStyle, PercentageStyle, Seconds,
+                            Text, TimeStyle, Year)
+    from odf.style import Map, TextProperties
+    from odf.table import CoveredTableCell, Table, TableColumn, TableRow
+    from odf.text import LineBreak, P, S, Span, Tab
+    from odf.office import Annotation
+
+    doc = ods_base('Second')
+    pct = PercentageStyle(name='N11')
+    pct.addElement(Number(decimalplaces=1, minintegerdigits=1))
+    pct.addElement(Text(text='%'))
+    doc.automaticstyles.addElement(pct)
+    pos = CurrencyStyle(name='N20P0', volatile='true')
+    pos.addElement(CurrencySymbol(text='¥'))
+    pos.addElement(Number(decimalplaces=2, minintegerdigits=1, grouping='true'))
+    doc.styles.addElement(pos)  # referenced only through style:map
+    neg = CurrencyStyle(name='N20')
+    neg.addElement(TextProperties(color='#ff0000'))
+    neg.addElement(Text(text='-'))
+    neg.addElement(CurrencySymbol(text='¥'))
+    neg.addElement(Number(decimalplaces=2, minintegerdigits=1, grouping='true'))
+    neg.addElement(Map(condition='value()>=0', applystylename='N20P0'))
+    doc.styles.addElement(neg)
+    elapsed = TimeStyle(name='N46', truncateonoverflow='false')
+    elapsed.addElement(Hours())
+    elapsed.addElement(Text(text=':'))
+    elapsed.addElement(Minutes(style='long'))
+    elapsed.addElement(Text(text=':'))
+    elapsed.addElement(Seconds(style='long'))
+    doc.automaticstyles.addElement(elapsed)
+    stamp = DateStyle(name='N50')
+    stamp.addElement(Year(style='long'))
+    stamp.addElement(Text(text='年'))
+    stamp.addElement(Month())
+    stamp.addElement(Text(text='月'))
+    stamp.addElement(Day())
+    stamp.addElement(Text(text='日 '))
+    stamp.addElement(Hours(style='long'))
+    stamp.addElement(Text(text=':'))
+    stamp.addElement(Minutes(style='long'))
+    doc.automaticstyles.addElement(stamp)
+    yesno = BooleanStyle(name='N99')
+    yesno.addElement(Boolean())
+    doc.automaticstyles.addElement(yesno)
+
+    border = cell_style(doc, 'ce1', extra_cell={'borderleft': '2.5pt solid #ff0000',
+                                                'borderright': '1.75pt dashed #0000ff',
+                                                'bordertop': '0.74pt double #00ff00',
+                                                'borderbottom': '0.06pt dotted #123456'})
+    fill = cell_style(doc, 'ce2', fill='#c0c0c0')
+    cell_style(doc, 'ce3', datastyle='N11')
+    cell_style(doc, 'ce4', datastyle='N20')
+    cell_style(doc, 'ce5', datastyle='N46')
+    cell_style(doc, 'ce6', datastyle='N50')
+    cell_style(doc, 'ce7', datastyle='N99')
+    cell_style(doc, 'ce8', extra_cell={'wrapoption': 'wrap', 'verticalalign': 'top'},
+               extra_par={'textalign': 'end', 'marginleft': pt_to_cm(20)})
+    ro_tall = row_style(doc, 'ro1', 20, optimal=False)
+    ro = row_style(doc, 'ro2', 15, optimal=True)
+    co = column_style(doc, 'co1', chars_to_cm(6))
+    co_default = column_style(doc, 'co2', chars_to_cm(9))
+
+    ws = Table(name='Repeats')
+    ws.addElement(TableColumn(stylename=co, numbercolumnsrepeated=2))
+    ws.addElement(TableColumn(stylename=co, visibility='collapse'))
+    ws.addElement(TableColumn(stylename=co_default, numbercolumnsrepeated=3,
+                              defaultcellstylename='ce2'))
+    ws.addElement(TableColumn(stylename=co_default, numbercolumnsrepeated=16384 - 6))
+
+    # Row 1: a value repeated over three columns, a gap, a text, a value under a column style.
+    r = TableRow(stylename=ro)
+    r.addElement(tcell(1, numbercolumnsrepeated=3))
+    r.addElement(tcell(numbercolumnsrepeated=1))
+    r.addElement(tcell('x'))
+    r.addElement(tcell(2.5))
+    r.addElement(tcell(numbercolumnsrepeated=16384 - 6))
+    ws.addElement(r)
+    # Rows 2-4: one element repeated, with a text and two bordered blanks, 20pt high.
+    r = TableRow(stylename=ro_tall, numberrowsrepeated=3)
+    r.addElement(tcell('rep'))
+    r.addElement(tcell(style=border, numbercolumnsrepeated=2))
+    ws.addElement(r)
+    # Rows 5-104: empty.
+    r = TableRow(stylename=ro, numberrowsrepeated=100)
+    r.addElement(tcell(numbercolumnsrepeated=1024))
+    ws.addElement(r)
+    # Row 105: a merged block and every value type.
+    r = TableRow(stylename=ro)
+    r.addElement(tcell('merged', numbercolumnsspanned=2, numberrowsspanned=3))
+    r.addElement(CoveredTableCell())
+    r.addElement(tcell(style='ce3', valuetype='percentage', value=0.125, text='12.5%'))
+    r.addElement(tcell(style='ce4', valuetype='currency', currency='CNY', value=-12.5,
+                       text='-¥12.50'))
+    r.addElement(tcell(True, 'ce7', text='TRUE'))
+    r.addElement(tcell(style='ce5', valuetype='time', timevalue='PT36H30M00S', text='36:30:00'))
+    r.addElement(tcell(style='ce6', valuetype='date', datevalue='2026-12-10T12:00:00',
+                       text='2026年12月10日 12:00'))
+    c = tcell(style='ce8', valuetype='string')
+    p = P()
+    p.addText('  lead  and ')  # collapses to "lead and " 
+    p.addElement(S(c=3))
+    p.addText('gap')
+    p.addElement(Tab())
+    p.addElement(Span(text='span'))
+    p.addElement(LineBreak())
+    p.addText('next')
+    c.addElement(p)
+    note = Annotation()
+    note.addElement(P(text='a comment, not the value'))
+    c.addElement(note)
+    c.addElement(P(text='second paragraph'))
+    r.addElement(c)
+    r.addElement(error_cell('#DIV/0!'))
+    r.addElement(tcell(numbercolumnsrepeated=1024 - 10))
+    ws.addElement(r)
+    # Rows 106-107: the rest of the merged block.
+    r = TableRow(stylename=ro, numberrowsrepeated=2)
+    r.addElement(CoveredTableCell(numbercolumnsrepeated=2))
+    r.addElement(tcell(numbercolumnsrepeated=1022))
+    ws.addElement(r)
+    # Rows 108-2107: bordered blanks across whole rows of a long run: formatting, not cells.
+    r = TableRow(stylename=ro, numberrowsrepeated=2000)
+    r.addElement(tcell(style=border, numbercolumnsrepeated=1024))
+    ws.addElement(r)
+    # Row 2108: a value past the long run.
+    r = TableRow(stylename=ro)
+    r.addElement(tcell('last'))
+    ws.addElement(r)
+    r = TableRow(stylename=ro, numberrowsrepeated=1048576 - 2108)
+    r.addElement(tcell(numbercolumnsrepeated=16384))
+    ws.addElement(r)
+    doc.spreadsheet.addElement(ws)
+
+    second = Table(name='Second')
+    r = TableRow()
+    r.addElement(tcell(42))
+    second.addElement(r)
+    doc.spreadsheet.addElement(second)
+    save_ods(doc, path)
+
+
+def error_cell(shown):
+    """A formula cell whose result is an error, as LibreOffice writes it."""
+    from odf.table import TableCell
+    from odf.text import P
+
+    c = TableCell(valuetype='string', stringvalue='', formula='of:=1/0')
+    c.setAttrNS('urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0',
+                'value-type', 'error')
+    c.addElement(P(text=shown))
+    return c
+
+
+def zip_package(path, members):
+    """An .ods package from raw members, mimetype first and stored."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, 'w') as z:
+        for name, data in members:
+            zi = zipfile.ZipInfo(name, FIXED_TIME)
+            zi.compress_type = zipfile.ZIP_STORED if name == 'mimetype' else zipfile.ZIP_DEFLATED
+            z.writestr(zi, data)
+    write(path, out.getvalue())
+
+
+ODS_MIME = b'application/vnd.oasis.opendocument.spreadsheet'
+MANIFEST = (b'<?xml version="1.0" encoding="UTF-8"?>\n'
+            b'<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">'
+            b'<manifest:file-entry manifest:full-path="/" manifest:media-type="'
+            + ODS_MIME + b'"/>'
+            b'<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
+            b'</manifest:manifest>')
+
+
+def ods_content(rows_xml, prolog=b''):
+    return (b'<?xml version="1.0" encoding="UTF-8"?>\n' + prolog
+            + b'<office:document-content'
+            b' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
+            b' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"'
+            b' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
+            b'<office:body><office:spreadsheet><table:table table:name="S">'
+            + rows_xml + b'</table:table></office:spreadsheet></office:body>'
+            b'</office:document-content>')
+
+
+def bad_ods(folder):
+    one_row = b'<table:table-row><table:table-cell office:value-type="string"><text:p>&big;</text:p></table:table-cell></table:table-row>'
+    dtd = b'<!DOCTYPE office:document-content [<!ENTITY big "' + b'x' * 100 + b'">]>\n'
+    zip_package(os.path.join(folder, 'ods_dtd.ods'),
+                [('mimetype', ODS_MIME), ('META-INF/manifest.xml', MANIFEST),
+                 ('content.xml', ods_content(one_row, dtd))])
+    zip_package(os.path.join(folder, 'ods_no_content.ods'),
+                [('mimetype', ODS_MIME), ('META-INF/manifest.xml', MANIFEST)])
+    encrypted_manifest = MANIFEST.replace(
+        b'manifest:media-type="text/xml"/>',
+        b'manifest:media-type="text/xml"><manifest:encryption-data manifest:checksum-type="SHA1"'
+        b' manifest:checksum="AAAA"/></manifest:file-entry>')
+    zip_package(os.path.join(folder, 'ods_encrypted.ods'),
+                [('mimetype', ODS_MIME), ('META-INF/manifest.xml', encrypted_manifest),
+                 ('content.xml', b'\x8f\x01 not xml')])
+    value = b'<table:table-cell office:value-type="float" office:value="1"/>'
+    zip_package(os.path.join(folder, 'ods_beyond_edge.ods'),
+                [('mimetype', ODS_MIME), ('META-INF/manifest.xml', MANIFEST),
+                 ('content.xml', ods_content(
+                     b'<table:table-row table:number-rows-repeated="1048576"/>'
+                     b'<table:table-row>' + value + b'</table:table-row>'))])
+    zip_package(os.path.join(folder, 'ods_repeat_bomb.ods'),
+                [('mimetype', ODS_MIME), ('META-INF/manifest.xml', MANIFEST),
+                 ('content.xml', ods_content(
+                     b'<table:table-row table:number-rows-repeated="1000000">'
+                     b'<table:table-cell office:value-type="float" office:value="1"'
+                     b' table:number-columns-repeated="16384"/></table:table-row>'))])
+    zip_package(os.path.join(folder, 'ods_malformed.ods'),
+                [('mimetype', ODS_MIME), ('META-INF/manifest.xml', MANIFEST),
+                 ('content.xml', ods_content(b'<table:table-row>')[:-40])])
+
+
+# ---------------------------------------------------------------------------------------------
 # xlrd's reading of an .xls, one line per fact, for the engine's reader to be held against.
 
 def xlrd_dump(path):
@@ -478,6 +950,10 @@ def main():
         make(os.path.join(HERE, case, 'input.xls'))
     write(os.path.join(HERE, 'xls_handmade', 'input.xls'), ole_with_stream(xls_handmade()))
     bad_legacy(os.path.join(HERE, 'bad_legacy'), payroll_xls)
+    ods_payroll(os.path.join(HERE, 'payroll', 'input.ods'))
+    os.makedirs(os.path.join(HERE, 'ods_repeats'), exist_ok=True)
+    ods_repeats(os.path.join(HERE, 'ods_repeats', 'input.ods'))
+    bad_ods(os.path.join(HERE, 'bad_legacy'))
 
 
 if __name__ == '__main__':
