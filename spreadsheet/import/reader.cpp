@@ -69,7 +69,7 @@ FileFormat classifyZip(const ZipPackage& zip)
     if (zip.has("[Content_Types].xml"))
         return FileFormat::Xlsx;
     if (zip.has("mimetype")) {
-        const std::string mime = trimmed(zip.readAll("mimetype").substr(0, 200));
+        const std::string mime = trimmed(zip.readPrefix("mimetype", 200));
         if (mime.starts_with(kOdsMime))
             return FileFormat::Ods;
         if (mime.starts_with("application/vnd.oasis.opendocument."))

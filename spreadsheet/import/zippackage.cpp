@@ -259,4 +259,27 @@ std::string ZipPackage::readAll(std::string_view member) const
     return out;
 }
 
+std::string ZipPackage::readPrefix(std::string_view member, std::size_t maxBytes) const
+{
+    const std::int64_t index = locate(member);
+    if (index < 0)
+        fail("the package has no part \"" + std::string(member) + "\"");
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
+    if (!file)
+        fail("part \"" + std::string(member) + "\" cannot be read ("
+             + errorString(zip_error_code_zip(zip_get_error(m_zip))) + ")");
+    std::string out(maxBytes, '\0');
+    std::size_t got = 0;
+    while (got < maxBytes) {
+        const zip_int64_t n = zip_fread(file.get(), out.data() + got, maxBytes - got);
+        if (n < 0)
+            fail("part \"" + std::string(member) + "\" is damaged");
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    out.resize(got);
+    return out;
+}
+
 } // namespace ss

@@ -54,6 +54,8 @@ public:
     void read(std::string_view member, const Sink& sink) const;
     // The whole member as one string (for small parts).
     std::string readAll(std::string_view member) const;
+    // At most the first `maxBytes` bytes of the member (to sniff a part that may be hostile).
+    std::string readPrefix(std::string_view member, std::size_t maxBytes) const;
 
 private:
     [[noreturn]] void fail(const std::string& what) const;
