@@ -16,7 +16,7 @@ using qvtest::mouse;
 namespace {
 
 // A window with an edit and two framed buttons, like the main window's path row.
-class ButtonInput : public ::testing::Test {
+class QvButtonInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
     TQvButton* second = nullptr;
 };
 
-TEST_F(ButtonInput, PressDragOutAndBackThenRelease)
+TEST_F(QvButtonInput, PressDragOutAndBackThenRelease)
 {
     QSignalSpy clicks(first, &QAbstractButton::clicked);
     mouse(first, QEvent::MouseButtonPress, QPoint(10, 10));
@@ -66,7 +66,7 @@ TEST_F(ButtonInput, PressDragOutAndBackThenRelease)
     EXPECT_FALSE(first->isDrawnPressed());
 }
 
-TEST_F(ButtonInput, RightButtonDoesNothing)
+TEST_F(QvButtonInput, RightButtonDoesNothing)
 {
     QSignalSpy clicks(first, &QAbstractButton::clicked);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(first->mapToGlobal(QPoint(10, 10))),
@@ -79,7 +79,7 @@ TEST_F(ButtonInput, RightButtonDoesNothing)
     EXPECT_EQ(clicks.count(), 0);
 }
 
-TEST_F(ButtonInput, SpacePressesAndItsReleaseClicks)
+TEST_F(QvButtonInput, SpacePressesAndItsReleaseClicks)
 {
     QSignalSpy clicks(first, &QAbstractButton::clicked);
     first->setFocus();
@@ -103,7 +103,7 @@ TEST_F(ButtonInput, SpacePressesAndItsReleaseClicks)
     EXPECT_EQ(clicks.count(), 1);
 }
 
-TEST_F(ButtonInput, FocusLossDropsThePress)
+TEST_F(QvButtonInput, FocusLossDropsThePress)
 {
     QSignalSpy clicks(first, &QAbstractButton::clicked);
     first->setFocus();
@@ -116,7 +116,7 @@ TEST_F(ButtonInput, FocusLossDropsThePress)
     EXPECT_EQ(clicks.count(), 0);
 }
 
-TEST_F(ButtonInput, EnterClicksTheActiveButton)
+TEST_F(QvButtonInput, EnterClicksTheActiveButton)
 {
     QSignalSpy firstClicks(first, &QAbstractButton::clicked);
     QSignalSpy secondClicks(second, &QAbstractButton::clicked);
@@ -151,7 +151,7 @@ TEST_F(ButtonInput, EnterClicksTheActiveButton)
     EXPECT_EQ(secondClicks.count(), 2);
 }
 
-TEST_F(ButtonInput, EscClicksTheCancelButton)
+TEST_F(QvButtonInput, EscClicksTheCancelButton)
 {
     QSignalSpy clicks(second, &QAbstractButton::clicked);
     QTest::keyClick(edit, Qt::Key_Escape);
@@ -176,7 +176,7 @@ TEST_F(ButtonInput, EscClicksTheCancelButton)
     EXPECT_EQ(clicks.count(), 2);
 }
 
-TEST_F(ButtonInput, AcceleratorClicks)
+TEST_F(QvButtonInput, AcceleratorClicks)
 {
     QSignalSpy clicks(second, &QAbstractButton::clicked);
     QTest::keyClick(edit, Qt::Key_C, Qt::AltModifier);
@@ -186,7 +186,7 @@ TEST_F(ButtonInput, AcceleratorClicks)
     EXPECT_EQ(clicks.count(), 1);
 }
 
-TEST_F(ButtonInput, DisablingTakesTheFocusAndEndsThePress)
+TEST_F(QvButtonInput, DisablingTakesTheFocusAndEndsThePress)
 {
     QSignalSpy clicks(first, &QAbstractButton::clicked);
     mouse(first, QEvent::MouseButtonPress, QPoint(10, 10));
@@ -201,7 +201,7 @@ TEST_F(ButtonInput, DisablingTakesTheFocusAndEndsThePress)
     EXPECT_EQ(clicks.count(), 0);
 }
 
-TEST_F(ButtonInput, HoverStateAndSignals)
+TEST_F(QvButtonInput, HoverStateAndSignals)
 {
     QSignalSpy entered(first, &TQvCustomButton::mouseEntered);
     QSignalSpy left(first, &TQvCustomButton::mouseLeft);
@@ -213,7 +213,7 @@ TEST_F(ButtonInput, HoverStateAndSignals)
     EXPECT_EQ(left.count(), 1);
 }
 
-TEST_F(ButtonInput, ReentrantClickIsDropped)
+TEST_F(QvButtonInput, ReentrantClickIsDropped)
 {
     int runs = 0;
     QObject::connect(first, &QAbstractButton::clicked, first, [&] {
@@ -227,7 +227,7 @@ TEST_F(ButtonInput, ReentrantClickIsDropped)
     EXPECT_FALSE(first->isClicking());
 }
 
-TEST(ButtonModalResult, ClosesItsDialogAfterTheHandler)
+TEST(QvButtonModalResult, ClosesItsDialogAfterTheHandler)
 {
     QDialog dialog;
     auto* ok = new TQvButton(&dialog);
@@ -243,7 +243,7 @@ TEST(ButtonModalResult, ClosesItsDialogAfterTheHandler)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST(ButtonModalResult, ZeroLeavesTheDialogOpen)
+TEST(QvButtonModalResult, ZeroLeavesTheDialogOpen)
 {
     QDialog dialog;
     auto* ok = new TQvButton(&dialog);
@@ -255,7 +255,7 @@ TEST(ButtonModalResult, ZeroLeavesTheDialogOpen)
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST(ButtonGroup, DownButtonsTakeTurns)
+TEST(QvButtonGroup, DownButtonsTakeTurns)
 {
     QWidget parent;
     auto* a = new TQvBitBtn(&parent);

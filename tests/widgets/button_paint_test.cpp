@@ -22,7 +22,7 @@ const QColor kFace(244, 244, 240);
 const QColor kOutside(255, 0, 255); // shows through wherever the button paints nothing
 
 // A button set up as on the main window, 93 x 25, on a shown window of a known colour.
-class ButtonPaint : public ::testing::Test {
+class QvButtonPaint : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
     const int h = 25;
 };
 
-TEST_F(ButtonPaint, OuterEdgeFrameAndPlainFace)
+TEST_F(QvButtonPaint, OuterEdgeFrameAndPlainFace)
 {
     const QImage img = shot();
     const std::string dark = hex(qv::darker(kParent, 20));
@@ -82,7 +82,7 @@ TEST_F(ButtonPaint, OuterEdgeFrameAndPlainFace)
     EXPECT_EQ(at(img, 2, h - 3), hex(QColor(217, 217, 203)));
 }
 
-TEST_F(ButtonPaint, HotRingWhilePointerIsOver)
+TEST_F(QvButtonPaint, HotRingWhilePointerIsOver)
 {
     qvtest::enter(button);
     QImage img = shot();
@@ -106,7 +106,7 @@ TEST_F(ButtonPaint, HotRingWhilePointerIsOver)
     EXPECT_EQ(at(img, 1, 12), hex(kFrame));
 }
 
-TEST_F(ButtonPaint, PressedFaceIsFlatAndDarker)
+TEST_F(QvButtonPaint, PressedFaceIsFlatAndDarker)
 {
     qvtest::enter(button);
     qvtest::mouse(button, QEvent::MouseButtonPress, QPoint(60, 12));
@@ -118,7 +118,7 @@ TEST_F(ButtonPaint, PressedFaceIsFlatAndDarker)
     qvtest::mouse(button, QEvent::MouseButtonRelease, QPoint(-20, -20));
 }
 
-TEST_F(ButtonPaint, DisabledLook)
+TEST_F(QvButtonPaint, DisabledLook)
 {
     button->setText(QStringLiteral("输出工资条"));
     button->setEnabled(false);
@@ -151,7 +151,7 @@ QColor ringHighlight(const TQvButton* button)
     return qv::tooClose(high, button->palette().color(QPalette::Button)) ? qv::darker(high, 30) : high;
 }
 
-TEST_F(ButtonPaint, FocusRingAndDottedBorder)
+TEST_F(QvButtonPaint, FocusRingAndDottedBorder)
 {
     button->setFocus();
     ASSERT_TRUE(button->hasFocus());
@@ -184,7 +184,7 @@ TEST_F(ButtonPaint, FocusRingAndDottedBorder)
     EXPECT_NE(at(img, 5, 4), hex(Qt::black));
 }
 
-TEST_F(ButtonPaint, DefaultButtonShowsTheFocusRingWhileTheFocusIsElsewhere)
+TEST_F(QvButtonPaint, DefaultButtonShowsTheFocusRingWhileTheFocusIsElsewhere)
 {
     auto* edit = new QLineEdit(&window);
     edit->show();
@@ -203,7 +203,7 @@ TEST_F(ButtonPaint, DefaultButtonShowsTheFocusRingWhileTheFocusIsElsewhere)
     EXPECT_EQ(at(shot(), 2, 2), plainTop);
 }
 
-TEST_F(ButtonPaint, LowColourDisplayDrawsFlatFaceWithoutRings)
+TEST_F(QvButtonPaint, LowColourDisplayDrawsFlatFaceWithoutRings)
 {
     qv::setColorDepthOverride(8);
     QImage img = shot();
@@ -226,7 +226,7 @@ TEST_F(ButtonPaint, LowColourDisplayDrawsFlatFaceWithoutRings)
     EXPECT_NE(at(shot(), 2, 12), hex(kFace));
 }
 
-TEST_F(ButtonPaint, OpaqueButtonFillsItsCorners)
+TEST_F(QvButtonPaint, OpaqueButtonFillsItsCorners)
 {
     button->setHotTrack(false);
     EXPECT_FALSE(button->transparent());
@@ -236,7 +236,7 @@ TEST_F(ButtonPaint, OpaqueButtonFillsItsCorners)
     EXPECT_EQ(at(img, 0, 2), hex(qv::darker(kParent, 20)));
 }
 
-TEST_F(ButtonPaint, CaptionCentredBesideTheGlyph)
+TEST_F(QvButtonPaint, CaptionCentredBesideTheGlyph)
 {
     QImage glyph(32, 16, QImage::Format_RGB32);
     glyph.fill(QColor(236, 233, 216));
@@ -259,7 +259,7 @@ TEST_F(ButtonPaint, CaptionCentredBesideTheGlyph)
     qvtest::mouse(button, QEvent::MouseButtonRelease, QPoint(-20, -20));
 }
 
-TEST_F(ButtonPaint, CaptionWrapsAtWords)
+TEST_F(QvButtonPaint, CaptionWrapsAtWords)
 {
     auto* tall = new TQvButton(&window);
     tall->setGeometry(150, 10, 60, 70);
@@ -285,7 +285,7 @@ QImage markedGlyph(int cells)
     return glyph;
 }
 
-TEST_F(ButtonPaint, GlyphAtSevenFiveWithTransparentBackground)
+TEST_F(QvButtonPaint, GlyphAtSevenFiveWithTransparentBackground)
 {
     button->setGlyph(markedGlyph(2));
     QImage img = shot();
@@ -301,7 +301,7 @@ TEST_F(ButtonPaint, GlyphAtSevenFiveWithTransparentBackground)
     EXPECT_EQ(at(img, 8, 5), hex(kFace));
 }
 
-TEST_F(ButtonPaint, GlyphCellByStateAndPressOffset)
+TEST_F(QvButtonPaint, GlyphCellByStateAndPressOffset)
 {
     button->setGlyph(markedGlyph(3));
     ASSERT_EQ(button->numGlyphs(), 3);
@@ -321,7 +321,7 @@ TEST_F(ButtonPaint, GlyphCellByStateAndPressOffset)
     qvtest::mouse(button, QEvent::MouseButtonRelease, QPoint(-20, -20));
 }
 
-TEST(BitBtn, NumGlyphsFollowsTheBitmap)
+TEST(QvBitBtn, NumGlyphsFollowsTheBitmap)
 {
     struct Case {
         QSize size;
@@ -344,7 +344,7 @@ TEST(BitBtn, NumGlyphsFollowsTheBitmap)
     }
 }
 
-TEST(BitBtn, PlacementOfGlyphAndCaption)
+TEST(QvBitBtn, PlacementOfGlyphAndCaption)
 {
     using B = TQvBitBtn;
     struct Case {
@@ -383,7 +383,7 @@ TEST(BitBtn, PlacementOfGlyphAndCaption)
     EXPECT_EQ(B::place(QSize(75, 23), cell, B::blGlyphLeft, 2, 4, {}).glyph, QPoint(7, 4));
 }
 
-TEST(BitBtn, MarginBelowMinusOneIsRefused)
+TEST(QvBitBtn, MarginBelowMinusOneIsRefused)
 {
     TQvBitBtn button;
     EXPECT_EQ(button.margin(), 2);
@@ -393,7 +393,7 @@ TEST(BitBtn, MarginBelowMinusOneIsRefused)
     EXPECT_EQ(button.margin(), -1);
 }
 
-TEST(BitBtn, ShippedGlyphs)
+TEST(QvBitBtn, ShippedGlyphs)
 {
     for (const char* name : {"browse", "output", "close"}) {
         const QImage glyph(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));

@@ -17,7 +17,7 @@ namespace {
 
 // A 200 x 105 box in the forms' 11-pixel font. That font's line height depends on the face the
 // system picks for it, so the rows below are derived from it (13 gives the frame top at row 5).
-class GroupBox : public ::testing::Test {
+class QvGroupBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
     const int h = 105;
 };
 
-TEST_F(GroupBox, Defaults)
+TEST_F(QvGroupBox, Defaults)
 {
     TQvGroupBox fresh;
     EXPECT_EQ(fresh.height(), 105);
@@ -51,7 +51,7 @@ TEST_F(GroupBox, Defaults)
     EXPECT_EQ(TQvGroupBox::frameTop(16), 7);
 }
 
-TEST_F(GroupBox, ClosedFrameWithCutCorners)
+TEST_F(QvGroupBox, ClosedFrameWithCutCorners)
 {
     const QImage img = shot();
     // Filled with its colour everywhere outside the frame, above the top line too.
@@ -70,7 +70,7 @@ TEST_F(GroupBox, ClosedFrameWithCutCorners)
         EXPECT_EQ(at(img, p.x(), p.y()), face) << p.x() << "," << p.y();
 }
 
-TEST_F(GroupBox, CaptionCutsTheTopLineFromEightPixels)
+TEST_F(QvGroupBox, CaptionCutsTheTopLineFromEightPixels)
 {
     int previous = 0;
     for (const QString& caption : {QStringLiteral("表头设置"), QStringLiteral("联机帮助文档 and more")}) {
@@ -97,7 +97,7 @@ TEST_F(GroupBox, CaptionCutsTheTopLineFromEightPixels)
         EXPECT_EQ(at(img, x, top), face) << x;
 }
 
-TEST_F(GroupBox, RightToLeftCaptionEndsEightPixelsFromTheRight)
+TEST_F(QvGroupBox, RightToLeftCaptionEndsEightPixelsFromTheRight)
 {
     box->setTitle(QStringLiteral("表头设置"));
     box->setLayoutDirection(Qt::RightToLeft);
@@ -106,7 +106,7 @@ TEST_F(GroupBox, RightToLeftCaptionEndsEightPixelsFromTheRight)
     EXPECT_EQ(at(shot(), w - 8, top), frame);
 }
 
-TEST_F(GroupBox, DisabledGreysTheCaptionOnly)
+TEST_F(QvGroupBox, DisabledGreysTheCaptionOnly)
 {
     box->setTitle(QStringLiteral("操作提示："));
     box->setEnabled(false);
@@ -117,7 +117,7 @@ TEST_F(GroupBox, DisabledGreysTheCaptionOnly)
     EXPECT_EQ(at(img, 1, h - 2), frame);
 }
 
-TEST_F(GroupBox, FlatColourAdjustment)
+TEST_F(QvGroupBox, FlatColourAdjustment)
 {
     box->setFlatColor(QColor(128, 128, 128));
     EXPECT_EQ(hex(box->frameColor()), hex(QColor(159, 159, 159)));
@@ -128,7 +128,7 @@ TEST_F(GroupBox, FlatColourAdjustment)
     EXPECT_EQ(at(shot(), 0, 50), hex(QColor(128, 128, 128)));
 }
 
-TEST_F(GroupBox, ClientArea)
+TEST_F(QvGroupBox, ClientArea)
 {
     // With text height 13 a child filling the box stands at 1, 14 and is 2 narrower and 15
     // lower than the box.
@@ -145,14 +145,14 @@ TEST_F(GroupBox, ClientArea)
     EXPECT_EQ(box->contentsRect().top(), box->fontMetrics().height() + 1);
 }
 
-TEST_F(GroupBox, ColourIsTheChildrensParentColour)
+TEST_F(QvGroupBox, ColourIsTheChildrensParentColour)
 {
     box->setColor(QColor(10, 20, 30));
     EXPECT_EQ(at(shot(), 50, 50), hex(QColor(10, 20, 30)));
     EXPECT_EQ(hex(box->palette().color(box->backgroundRole())), hex(QColor(10, 20, 30)));
 }
 
-TEST_F(GroupBox, AcceleratorFocusesTheFirstControlInside)
+TEST_F(QvGroupBox, AcceleratorFocusesTheFirstControlInside)
 {
     box->setTitle(QStringLiteral("&Header"));
     auto* outside = new QLineEdit(&window);

@@ -19,7 +19,7 @@ QFont kaiFont()
     return font;
 }
 
-TEST(Label, ProgressLineSizesItself)
+TEST(QvLabel, ProgressLineSizesItself)
 {
     QWidget parent;
     auto* label = new TQvLabel(&parent);
@@ -50,7 +50,7 @@ TEST(Label, ProgressLineSizesItself)
     EXPECT_NEAR(label->width(), fm.horizontalAdvance(QStringLiteral("处理进度：")), 1);
 }
 
-TEST(Label, FixedSizeKeepsItsSize)
+TEST(QvLabel, FixedSizeKeepsItsSize)
 {
     TQvLabel label;
     label.setAutoSize(false);
@@ -61,7 +61,7 @@ TEST(Label, FixedSizeKeepsItsSize)
     EXPECT_EQ(label.geometry(), QRect(2, 24, 58, 13));
 }
 
-TEST(Label, RightAlignedKeepsItsRightEdge)
+TEST(QvLabel, RightAlignedKeepsItsRightEdge)
 {
     TQvLabel label;
     label.setAlignment(Qt::AlignRight);
@@ -73,7 +73,7 @@ TEST(Label, RightAlignedKeepsItsRightEdge)
     EXPECT_LT(label.x(), 100);
 }
 
-TEST(Label, FontChangeRefits)
+TEST(QvLabel, FontChangeRefits)
 {
     TQvLabel label;
     label.setCaption(QStringLiteral("表头从："));
@@ -83,7 +83,7 @@ TEST(Label, FontChangeRefits)
     EXPECT_EQ(label.height(), QFontMetrics(kaiFont()).height());
 }
 
-TEST(Label, AccelCharAndMargins)
+TEST(QvLabel, AccelCharAndMargins)
 {
     TQvLabel label;
     label.setCaption(QStringLiteral("A&&B"));
@@ -97,7 +97,7 @@ TEST(Label, AccelCharAndMargins)
     EXPECT_EQ(label.height(), label.fontMetrics().height() + 6); // an empty caption keeps a line
 }
 
-TEST(Label, WordWrapKeepsTheWidth)
+TEST(QvLabel, WordWrapKeepsTheWidth)
 {
     TQvLabel label;
     label.resize(60, 10);
@@ -107,7 +107,7 @@ TEST(Label, WordWrapKeepsTheWidth)
     EXPECT_GT(label.height(), label.fontMetrics().height());
 }
 
-TEST(Label, PaintsBackgroundAndTextColour)
+TEST(QvLabel, PaintsBackgroundAndTextColour)
 {
     QWidget parent;
     QPalette pal = parent.palette();
@@ -134,7 +134,7 @@ TEST(Label, PaintsBackgroundAndTextColour)
     EXPECT_EQ(at(qvtest::render(label, QColor(255, 0, 255)), 0, 0), hex(QColor(255, 0, 255)));
 }
 
-TEST(Edit, FlatBorderWithoutCtl3D)
+TEST(QvEdit, FlatBorderWithoutCtl3D)
 {
     QWidget parent;
     auto* edit = new TQvEdit(&parent);
