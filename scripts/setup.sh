@@ -15,8 +15,8 @@ packages=(
   libzip-dev libexpat1-dev libgsf-1-dev libxlsxwriter-dev
   # tests
   libgtest-dev libgmock-dev xvfb xauth poppler-utils
-  # fonts: CJK sans, a Kai-style face, a Latin sans
-  fonts-noto-cjk fonts-arphic-ukai fonts-dejavu-core fontconfig
+  # fonts: CJK sans, a Kai-style face, a Latin sans, Carlito (Calibri's widths, for sheets)
+  fonts-noto-cjk fonts-arphic-ukai fonts-dejavu-core fonts-crosextra-carlito fontconfig
   # fixture generators, reference reader and the benchmark peer (Debian's python3)
   python3 python3-openpyxl python3-xlrd python3-xlwt python3-odf
 )

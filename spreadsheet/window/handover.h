@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ss {
+class Workbook;
+}
+
+namespace sheetwindow {
+
+struct HandoverOptions {
+    // The window's title for the untitled workbook.
+    QString title = QStringLiteral("工作簿1");
+    // The window program; empty finds qelvo-sheet beside the running executable, else on PATH.
+    QString program;
+    // Further arguments for the window (tests pass --pdf to make it export and quit).
+    QStringList extraArguments;
+};
+
+// Shows a workbook in a spreadsheet window of its own process, which stays with the user after
+// this process ends: writes the workbook as .xlsx into a new private folder under the temporary
+// directory (folder 0700, file 0600), then starts `qelvo-sheet --handover FILE --title TITLE`
+// detached. The window reads the file, deletes it and its folder, and shows the workbook as
+// untitled and unsaved. Returns the window's process id. Throws ss::Error when the file cannot
+// be written or the window cannot be started (nothing is left behind then). Blocks while the
+// workbook is written: about a second per hundred thousand rows.
+//
+// This is what the payslip run's "make the output visible" calls in the desktop program.
+qint64 showDetached(const ss::Workbook& book, const HandoverOptions& options = {});
+
+// The window program that showDetached starts, or empty when there is none.
+QString sheetProgram();
+
+// The window's side: whether `path` is a file that showDetached made (in a folder of its own
+// naming, owned by this user), and its removal together with that folder. Any other path is
+// left alone, so --handover can never delete a user's file.
+bool isHandoverFile(const QString& path);
+void removeHandoverFile(const QString& path);
+
+} // namespace sheetwindow

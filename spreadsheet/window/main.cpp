@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+
+// qelvo-sheet: the spreadsheet window as a program of its own, so that a workbook handed to it
+// stays with the user after the program that made it has ended.
+//
+//   qelvo-sheet [FILE]                      show a workbook (read-only on FILE)
+//   qelvo-sheet --handover TEMP --title T   show a handed-over workbook as untitled, unsaved;
+//                                           TEMP is deleted once read
+//   qelvo-sheet ... --pdf OUT.pdf           write the active sheet as PDF and quit, no window
+#include "handover.h"
+#include "import/reader.h"
+#include "model/workbook.h"
+#include "sheetwindow.h"
+#include "windowservices.h"
+
+#include "errorreport.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+using namespace sheetwindow;
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qelvo-sheet"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Qelvo spreadsheet window"));
+    parser.addHelpOption();
+    const QCommandLineOption handover(QStringLiteral("handover"),
+                                      QStringLiteral("Show the workbook in FILE as untitled and delete FILE."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption title(QStringLiteral("title"), QStringLiteral("Title of a handed-over workbook."),
+                                   QStringLiteral("TITLE"), QStringLiteral("工作簿1"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Write the active sheet as PDF and quit."),
+                                 QStringLiteral("OUT"));
+    parser.addOptions({handover, title, pdf});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A workbook to show (.xlsx, .xls, .ods)."),
+                                 QStringLiteral("[file]"));
+    parser.process(app);
+
+    const bool batch = parser.isSet(pdf);
+    if (batch) {
+        // No one to answer questions: messages go to standard error.
+        WindowServices::setMessageHandler([](const Message& m) {
+            std::fprintf(stderr, "qelvo-sheet: %s\n", m.text.toLocal8Bit().constData());
+            return QMessageBox::Ok;
+        });
+    }
+    auto fail = [batch](const QString& text) {
+        if (batch)
+            std::fprintf(stderr, "qelvo-sheet: %s\n", text.toLocal8Bit().constData());
+        else
+            WindowServices::message({nullptr, text, QStringLiteral("Qelvo"), QMessageBox::Critical, QMessageBox::Ok});
+        return 1;
+    };
+
+    SheetWindow window;
+    if (parser.isSet(handover)) {
+        const QString path = parser.value(handover);
+        std::shared_ptr<ss::Workbook> book;
+        try {
+            book = ss::readWorkbook(QFile::encodeName(path).toStdString());
+        } catch (const std::exception& e) {
+            removeHandoverFile(path);
+            return fail(QString::fromStdString(e.what()));
+        }
+        removeHandoverFile(path);
+        window.setUntitledWorkbook(std::move(book), parser.value(title));
+    } else if (!parser.positionalArguments().isEmpty()) {
+        try {
+            window.openFile(parser.positionalArguments().constFirst());
+        } catch (const std::exception& e) {
+            return fail(QString::fromStdString(e.what()));
+        }
+    }
+
+    if (batch) {
+        if (!window.workbook())
+            return fail(QStringLiteral("no workbook to write"));
+        return window.exportPdf(parser.value(pdf)) ? 0 : 1;
+    }
+    window.show();
+    return app.exec();
+}
