@@ -43,8 +43,14 @@ for t in "${targets[@]}"; do
         -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/")
   [ -n "${dict[$t]:-}" ] && args+=(-dict="${dict[$t]}")
   echo "== $t for ${seconds}s"
-  # Leaks are findings: LeakSanitizer runs at each input's end.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  # Leaks are findings: LeakSanitizer runs at each input's end. lsan.supp holds a known leak
+  # inside libgsf; matching it needs whole allocation stacks through the system libraries
+  # (built without frame pointers), so the .xls target runs with the slow unwinder, about six
+  # times slower. Rerun any artifact with fast_unwind_on_malloc=0 for its whole stack.
+  unwind=1
+  [ "$t" = fuzz_xls ] && unwind=0
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=$unwind \
+    LSAN_OPTIONS=suppressions="$here/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/$t" "${args[@]}" "$work" "$here/corpus/$t" 2>"$findings/last-run.log"
   rc=$?
   grep -E "^(#[0-9]+ +DONE|stat::|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)" \
