@@ -391,8 +391,12 @@ def pt_to_cm(pt):
 
 
 def save_ods(doc, path):
-    doc._now = FIXED_TIME  # fixed member dates, so the file does not change from run to run
-    doc.save(path)
+    """Saves with fixed member dates, so the file does not change from run to run."""
+    out = io.BytesIO()
+    doc.write(out)
+    with zipfile.ZipFile(io.BytesIO(out.getvalue())) as z:
+        members = [(info.filename, z.read(info)) for info in z.infolist()]
+    zip_package(path, members)
 
 
 def ods_base(active):
