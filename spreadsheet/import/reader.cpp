@@ -3,6 +3,7 @@
 #include "reader.h"
 
 #include "biff8/biff8reader.h"
+#include "ods/odsreader.h"
 #include "xlsx/xlsxreader.h"
 #include "xmlparser.h"
 #include "zippackage.h"
@@ -96,9 +97,7 @@ std::unique_ptr<Workbook> readZip(const ZipPackage& zip, const std::string& name
     case FileFormat::Xlsx:
         return readXlsx(zip, name);
     case FileFormat::Ods:
-        // TODO(ods reader): switch on once spreadsheet/import/ods has its reader:
-        //   return readOds(zip, name);
-        throw FileError(name + ": .ods support is not built yet");
+        return readOds(zip, name);
     default:
         notAWorkbook(name);
     }
