@@ -96,6 +96,68 @@ Row& Sheet::rowForWrite(RowIndex index)
     return *findOrInsertRow(index);
 }
 
+void Sheet::normalizeCells(std::vector<Cell>& cells)
+{
+    const auto byCol = [](const Cell& a, const Cell& b) { return a.col < b.col; };
+    bool strictly = true;
+    for (std::size_t i = 1; i < cells.size() && strictly; ++i)
+        strictly = cells[i - 1].col < cells[i].col;
+    if (strictly)
+        return;
+    std::stable_sort(cells.begin(), cells.end(), byCol);
+    // Keep the last of each run of equal columns.
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (out > 0 && cells[out - 1].col == cells[i].col)
+            cells[out - 1] = cells[i];
+        else
+            cells[out++] = cells[i];
+    }
+    cells.resize(out);
+    cells.shrink_to_fit();
+}
+
+void Sheet::normalizeRows(std::vector<Row>& rows)
+{
+    bool sorted = true;
+    for (std::size_t i = 1; i < rows.size() && sorted; ++i)
+        sorted = rows[i - 1].index < rows[i].index;
+    if (!sorted) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row& a, const Row& b) { return a.index < b.index; });
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (out > 0 && rows[out - 1].index == rows[i].index) {
+                Row& into = rows[out - 1];
+                Row& from = rows[i];
+                into.cells.insert(into.cells.end(), from.cells.begin(), from.cells.end());
+                if (from.customHeight) {
+                    into.customHeight = true;
+                    into.height = from.height;
+                }
+                into.hidden = into.hidden || from.hidden;
+            } else if (out != i) {
+                rows[out++] = std::move(rows[i]);
+            } else {
+                ++out;
+            }
+        }
+        rows.resize(out);
+    }
+    for (Row& r : rows)
+        normalizeCells(r.cells);
+}
+
+void Sheet::adoptRows(std::vector<Row> rows)
+{
+    normalizeRows(rows);
+    for (const Row& r : rows) {
+        if (r.index >= kMaxRows || (!r.cells.empty() && r.cells.back().col >= kMaxCols))
+            checkPosition(r.index, r.cells.empty() ? 0 : r.cells.back().col);
+    }
+    m_rows = std::move(rows);
+}
+
 const Cell* Sheet::cell(RowIndex row, ColIndex col) const
 {
     const Row* r = this->row(row);

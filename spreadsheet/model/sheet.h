@@ -95,6 +95,15 @@ public:
     const std::vector<Row>& rows() const { return m_rows; }
     const Row* row(RowIndex index) const;
     Row& rowForWrite(RowIndex index); // created when missing
+    // Replaces all rows at once (for readers that may meet rows in any order): sorts them by
+    // index, joins rows of the same index and sorts each row's cells by column; of two cells
+    // (or heights) for the same place the later one wins. Linear when all is in order already.
+    // Throws AddressError for a row or cell outside the sheet.
+    void adoptRows(std::vector<Row> rows);
+    // The ordering adoptRows applies, on its own: rows sorted and joined, cells sorted.
+    static void normalizeRows(std::vector<Row>& rows);
+    // Sorts the cells of one row by column, the later of two cells at one column winning.
+    static void normalizeCells(std::vector<Cell>& cells);
     // The smallest block that holds every stored cell (styled blanks included), or nothing for
     // a sheet without cells.
     std::optional<Range> usedRange() const;

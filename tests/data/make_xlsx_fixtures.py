@@ -228,7 +228,7 @@ NS = 'xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ' \
 def handmade():
     """What openpyxl does not write: a prefixed main namespace, parts outside xl/ named by
     absolute and relative targets with "..", inline and rich-text strings with phonetic runs,
-    cells and rows without references, ISO dates, the 1904 date system, no styles part, a
+    cells and rows without references, rows out of order, ISO dates, the 1904 date system, no styles part, a
     hidden chart-less second sheet made active."""
     wb = f"""<?xml version="1.0" encoding="UTF-8"?>
 <x:workbook {NS}><x:workbookPr date1904="1"/>
@@ -257,7 +257,7 @@ def handmade():
 <x:row r="6"><x:c r="A6"><x:f>NOW()</x:f></x:c><x:c r="B6" t="b"><x:f>TRUE()</x:f><x:v>1</x:v></x:c></x:row>
 </x:sheetData></x:worksheet>"""
     two = f"""<?xml version="1.0" encoding="UTF-8"?>
-<x:worksheet {NS}><x:sheetData><x:row r="3"><x:c r="B3"><x:v>42</x:v></x:c></x:row></x:sheetData></x:worksheet>"""
+<x:worksheet {NS}><x:sheetData><x:row r="3"><x:c r="B3"><x:v>42</x:v></x:c></x:row><x:row r="1"><x:c r="A1"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>"""
     write_zip(out("handmade"), [
         ("[Content_Types].xml", CT), ("_rels/.rels", ROOT_RELS), ("book/wb.xml", wb),
         ("book/_rels/wb.xml.rels", rels), ("book/strings.xml", sst),

@@ -34,9 +34,10 @@ TEST(StringPool, SharesEqualTextsAndKeepsViewsStable)
 TEST(StyleTable, InternsByValueAndKeepsDefaultAtZero)
 {
     StyleTable t;
+    const CellStyle plain;
     CellStyle bold;
     bold.font.bold = true;
-    EXPECT_EQ(t.intern(CellStyle{}), 0u);
+    EXPECT_EQ(t.intern(plain), 0u);
     const StyleId b = t.intern(bold);
     EXPECT_EQ(b, 1u);
     EXPECT_EQ(t.intern(bold), b);
@@ -44,7 +45,7 @@ TEST(StyleTable, InternsByValueAndKeepsDefaultAtZero)
     def.font.name = "宋体";
     t.setDefault(def);
     EXPECT_EQ(t.intern(def), 0u);
-    EXPECT_EQ(t.intern(CellStyle{}), 2u); // the old default is now an ordinary style
+    EXPECT_EQ(t.intern(plain), 2u); // the old default is now an ordinary style
 }
 
 TEST(Sheet, KeepsRowsAndCellsSortedAndReplacesCells)
@@ -136,4 +137,36 @@ TEST(Dump, WritesValuesStylesAndLayout)
               "  B5 error #DIV/0! font=Calibri/11 color=auto fill=none border=none align=general/bottom numfmt=\"General\"\n"
               "sheet 2 \"说明\"\n"
               "  default width=8.43 height=15\n");
+}
+
+TEST(Sheet, AdoptsRowsInAnyOrderLaterWinning)
+{
+    Workbook book;
+    Sheet& s = book.addSheet("S");
+    std::vector<Row> rows(4);
+    rows[0].index = 9;
+    rows[0].cells = {Cell::makeNumber(3, 1), Cell::makeNumber(1, 2), Cell::makeNumber(3, 3)};
+    rows[1].index = 2;
+    rows[1].cells = {Cell::makeNumber(0, 4)};
+    rows[2].index = 9;
+    rows[2].cells = {Cell::makeNumber(1, 5)};
+    rows[2].customHeight = true;
+    rows[2].height = 20;
+    rows[3].index = 5;
+    rows[3].hidden = true;
+    s.adoptRows(std::move(rows));
+    ASSERT_EQ(s.rows().size(), 3u);
+    EXPECT_EQ(s.rows()[0].index, 2u);
+    EXPECT_EQ(s.rows()[1].index, 5u);
+    EXPECT_TRUE(s.rows()[1].hidden);
+    const Row* r9 = s.row(9);
+    ASSERT_NE(r9, nullptr);
+    ASSERT_EQ(r9->cells.size(), 2u);
+    EXPECT_EQ(r9->cells[0].number, 5); // B10: the later row's cell
+    EXPECT_EQ(r9->cells[1].number, 3); // D10: the later of two in one row
+    EXPECT_EQ(s.rowHeight(9), 20);
+
+    std::vector<Row> outside(1);
+    outside[0].index = kMaxRows;
+    EXPECT_THROW(s.adoptRows(std::move(outside)), AddressError);
 }

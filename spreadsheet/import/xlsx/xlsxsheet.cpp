@@ -139,6 +139,7 @@ public:
     void finish()
     {
         endRow();
+        m_sheet.adoptRows(std::move(m_rows));
         PrintSetup& p = m_sheet.printSetup();
         p.fitToWidth = m_fitToPage && m_fitWidth != 0;
         std::sort(p.rowBreaks.begin(), p.rowBreaks.end());
@@ -183,20 +184,32 @@ private:
         m_haveRow = true;
         m_rowOpen = true;
         m_nextCol = 0;
-        m_sorted = true;
         // The stated height is the row's height whether or not it was set by hand (Excel writes
         // heights it fitted to a larger font without customHeight), so it is kept either way;
         // a height equal to the sheet's default is no height of its own.
         if (ht) {
             const auto h = parseDouble(ht);
             if (h && *h >= 0 && *h <= 409.5 && *h != m_sheet.defaultRowHeight()) {
-                Row& row = m_sheet.rowForWrite(index);
+                Row& row = stageRow(index);
                 row.height = *h;
                 row.customHeight = true;
             }
         }
         if (hidden)
-            m_sheet.rowForWrite(index).hidden = true;
+            stageRow(index).hidden = true;
+    }
+
+    // The row being filled, at the end of the rows gathered so far. Rows go to the sheet in one
+    // piece at the end, so that rows out of order cost a sort, not an insertion each.
+    Row& stageRow(RowIndex index)
+    {
+        if (!m_rows.empty() && m_rows.back().index == index)
+            return m_rows.back();
+        // Rows named again and again (a hostile file) are joined before they pile up.
+        if (m_rows.size() >= 2 * std::size_t(kMaxRows))
+            Sheet::normalizeRows(m_rows);
+        m_rows.emplace_back().index = index;
+        return m_rows.back();
     }
 
     void endRow()
@@ -206,27 +219,15 @@ private:
         m_rowOpen = false;
         if (m_rowCells.empty())
             return;
-        if (!m_sorted) {
-            // Later cells win over earlier ones at the same column, as setCell would do.
-            std::stable_sort(m_rowCells.begin(), m_rowCells.end(),
-                             [](const Cell& x, const Cell& y) { return x.col < y.col; });
-            std::vector<Cell> unique;
-            unique.reserve(m_rowCells.size());
-            for (const Cell& c : m_rowCells) {
-                if (!unique.empty() && unique.back().col == c.col)
-                    unique.back() = c;
-                else
-                    unique.push_back(c);
-            }
-            m_rowCells.swap(unique);
-        }
-        Row& row = m_sheet.rowForWrite(m_row);
+        Sheet::normalizeCells(m_rowCells);
+        Row& row = stageRow(m_row);
         if (row.cells.empty()) {
             // Exactly sized: a sheet of many rows must not carry growth slack in each.
             row.cells.assign(m_rowCells.begin(), m_rowCells.end());
         } else {
-            for (const Cell& c : m_rowCells)
-                m_sheet.setCell(m_row, c);
+            row.cells.insert(row.cells.end(), m_rowCells.begin(), m_rowCells.end());
+            if (row.cells.size() > 2 * std::size_t(kMaxCols))
+                Sheet::normalizeCells(row.cells);
         }
         m_rowCells.clear();
     }
@@ -260,7 +261,6 @@ private:
                 endRow();
                 m_row = cr->row;
                 m_rowOpen = true;
-                m_sorted = true;
             }
             m_col = cr->col;
         } else {
@@ -289,7 +289,6 @@ private:
         m_haveRow = true;
         m_rowOpen = true;
         m_nextCol = 0;
-        m_sorted = true;
     }
 
     void startText(bool value)
@@ -402,9 +401,11 @@ private:
         }
         if (c.type == CellType::Empty && c.style == 0 && !c.formula)
             return;
-        if (!m_rowCells.empty() && m_rowCells.back().col >= c.col)
-            m_sorted = false;
         m_rowCells.push_back(c);
+        // A row that names the same cells over and over is folded before it grows past the
+        // sheet's width.
+        if (m_rowCells.size() > 2 * std::size_t(kMaxCols))
+            Sheet::normalizeCells(m_rowCells);
     }
 
     [[noreturn]] void badValue(const char* what)
@@ -515,6 +516,7 @@ private:
     StringPool& m_strings;
     XmlParser* m_parser = nullptr;
 
+    std::vector<Row> m_rows;
     std::vector<Cell> m_rowCells;
     std::string m_text;
     RowIndex m_row = 0;
@@ -524,7 +526,6 @@ private:
     ValueType m_type = ValueType::Number;
     bool m_haveRow = false;
     bool m_rowOpen = false;
-    bool m_sorted = true;
     bool m_inSheetData = false;
     bool m_inCell = false;
     bool m_inInline = false;
