@@ -5,7 +5,10 @@
 #include "numberformat.h"
 #include "sheetlayout.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,27 @@ void installSubstitutions()
         return true;
     }();
     (void)done;
+}
+
+// The face that stands for a workbook's font name: the font itself when installed, else the
+// first installed substitute, else the name as it is (the font configuration picks one).
+QString installedFamily(const QString& name)
+{
+    static QHash<QString, QString> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    QString found = name;
+    if (!QFontDatabase::hasFamily(name)) {
+        for (const QString& sub : QFont::substitutes(name)) {
+            if (QFontDatabase::hasFamily(sub)) {
+                found = sub;
+                break;
+            }
+        }
+    }
+    cache.insert(name, found);
+    return found;
 }
 
 Qt::BrushStyle brushFor(ss::FillPattern p)
@@ -80,7 +104,11 @@ QColor CellPresenter::toQColor(ss::Color c, const QColor& automatic)
 QFont CellPresenter::qtFont(const ss::Font& font)
 {
     installSubstitutions();
-    QFont f(QString::fromStdString(font.name));
+    QFont f;
+    // Chinese text in a Latin face falls back to a plain CJK sans, as it does in Excel, not to
+    // whatever face the font configuration happens to try first.
+    f.setFamilies({installedFamily(QString::fromStdString(font.name)), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("WenQuanYi Micro Hei")});
     f.setPixelSize(std::max(1, int(std::lround(font.size * 96.0 / 72.0))));
     f.setBold(font.bold);
     f.setItalic(font.italic);
@@ -91,11 +119,13 @@ QFont CellPresenter::qtFont(const ss::Font& font)
 
 int CellPresenter::maxDigitWidth() const
 {
-    const QFontMetrics fm(qtFont(m_book.styles().at(0).font));
-    int w = 0;
+    // Whole pixels, rounded down: Calibri 11 gives 7, Arial and the CJK faces at 11 give 8,
+    // as in Excel.
+    const QFontMetricsF fm(qtFont(m_book.styles().at(0).font));
+    double w = 0;
     for (QChar c : QStringLiteral("0123456789"))
         w = std::max(w, fm.horizontalAdvance(c));
-    return std::max(1, w);
+    return std::max(1, int(std::floor(w + 1e-6)));
 }
 
 const CellPresenter::StyleLook& CellPresenter::styleLook(ss::StyleId id) const

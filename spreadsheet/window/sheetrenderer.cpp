@@ -60,9 +60,11 @@ void SheetRenderer::drawBorder(QPainter& p, QPointF from, QPointF to, const ss::
     case ss::BorderStyle::SlantDashDot: width = 2; dashes = {5, 1, 2, 1}; break;
     case ss::BorderStyle::Thick: width = 3; break;
     case ss::BorderStyle::Double: {
-        // Two thin lines with one pixel between them, either side of the edge.
+        // Two thin lines with one clear pixel between them, either side of the edge.
         const QPointF off = horizontal ? QPointF(0, 1) : QPointF(1, 0);
         pen.setWidthF(1);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawLine(QLineF(from, to));
         p.setPen(pen);
         p.drawLine(QLineF(from - off, to - off));
         p.drawLine(QLineF(from + off, to + off));
