@@ -298,13 +298,21 @@ void Sheet::addMerge(const Range& range)
     if (r.firstRow == r.lastRow && r.firstCol == r.lastCol)
         return;
     // Merged ranges never overlap: the newer one wins, as when a merged block is pasted.
-    removeMergesIn(r);
+    if (!m_merges.empty() && r.firstRow <= m_mergesLastRow)
+        removeMergesIn(r);
+    m_mergesLastRow = m_merges.empty() ? r.lastRow : std::max(m_mergesLastRow, r.lastRow);
     m_merges.push_back(r);
 }
 
 void Sheet::removeMergesIn(const Range& range)
 {
-    std::erase_if(m_merges, [&](const Range& m) { return overlaps(m, range); });
+    if (m_merges.empty() || range.firstRow > m_mergesLastRow)
+        return;
+    if (std::erase_if(m_merges, [&](const Range& m) { return overlaps(m, range); }) > 0) {
+        m_mergesLastRow = 0;
+        for (const Range& m : m_merges)
+            m_mergesLastRow = std::max(m_mergesLastRow, m.lastRow);
+    }
 }
 
 } // namespace ss

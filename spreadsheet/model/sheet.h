@@ -127,6 +127,9 @@ public:
     const std::map<ColIndex, StyleId>& columnStyles() const { return m_colStyles; }
 
     const std::vector<Range>& merges() const { return m_merges; }
+    // Adds a merged range; merges that overlap it are dropped (the newer one wins) and a
+    // one-cell range is no merge. Constant time for a range below every merge so far (merges
+    // added top to bottom, as readers and pastes do); otherwise linear in the merge count.
     void addMerge(const Range& range);
     // Drops every merge that overlaps the range.
     void removeMergesIn(const Range& range);
@@ -143,6 +146,7 @@ private:
     std::map<ColIndex, double> m_colWidths;
     std::map<ColIndex, StyleId> m_colStyles;
     std::vector<Range> m_merges;
+    RowIndex m_mergesLastRow = 0; // the lowest row any merge reaches (valid when there are merges)
     double m_defaultRowHeight = 15.0;
     double m_defaultColWidth = 8.43;
     PrintSetup m_print;

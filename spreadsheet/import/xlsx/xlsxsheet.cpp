@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kMaxTextBytes = 4u << 20;
 // The width Excel stores for a column of the standard 8.43 characters (cell padding included).
 constexpr double kStandardFileWidth = 9.140625;
+// Far more merged ranges than any real sheet has (a strips sheet of 100,000 employees with a
+// title and a two-row header holds some 700,000).
+constexpr std::size_t kMaxMerges = 4u << 20;
 // "#GETTING_DATA" is the longest error constant.
 constexpr std::size_t kMaxErrorFormula = 16;
 
@@ -140,6 +143,12 @@ public:
     {
         endRow();
         m_sheet.adoptRows(std::move(m_rows));
+        // Top to bottom, each merge goes in without a search (files list them in any order).
+        std::stable_sort(m_merges.begin(), m_merges.end(), [](const Range& a, const Range& b) {
+            return a.firstRow < b.firstRow;
+        });
+        for (const Range& r : m_merges)
+            m_sheet.addMerge(r);
         PrintSetup& p = m_sheet.printSetup();
         p.fitToWidth = m_fitToPage && m_fitWidth != 0;
         std::sort(p.rowBreaks.begin(), p.rowBreaks.end());
@@ -463,7 +472,9 @@ private:
         const auto r = parseRange(ref);
         if (!r)
             fail("merged range \"" + std::string(ref) + "\" is not a range of the sheet");
-        m_sheet.addMerge(*r);
+        if (m_merges.size() >= kMaxMerges)
+            fail("more merged ranges than a sheet can hold");
+        m_merges.push_back(*r);
     }
 
     void formatPr(const XmlAttributes& a)
@@ -517,6 +528,7 @@ private:
     XmlParser* m_parser = nullptr;
 
     std::vector<Row> m_rows;
+    std::vector<Range> m_merges;
     std::vector<Cell> m_rowCells;
     std::string m_text;
     RowIndex m_row = 0;
