@@ -80,13 +80,16 @@ TfrmZedivIRT::TfrmZedivIRT(QWidget* parent)
     lbl1->setCaption(QStringLiteral("Excel 路径"));
 
     qvbtbtnSelExcel = makeButton(qvgrpbx1, QStringLiteral("浏览..."), QRect(585, 18, 66, 25));
+    qvbtbtnSelExcel->setGlyph(QImage(QStringLiteral(":/glyphs/browse.png")));
 
     edtExcelPath = new TQvEdit(qvgrpbx1);
     edtExcelPath->setCtl3D(false);
     edtExcelPath->setGeometry(64, 21, 513, 19);
 
     qvbtbtnExport = makeButton(qvgrpbx1, QStringLiteral("输出工资条"), QRect(658, 18, 93, 25));
+    qvbtbtnExport->setGlyph(QImage(QStringLiteral(":/glyphs/output.png")));
     qvbtbtnClose = makeButton(qvgrpbx1, QStringLiteral("关闭"), QRect(824, 18, 65, 25));
+    qvbtbtnClose->setGlyph(QImage(QStringLiteral(":/glyphs/close.png")));
     qvbtbtnClose->setCancel(true);
 
     pb1 = new TProgressBar(this);
