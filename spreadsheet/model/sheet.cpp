@@ -298,21 +298,34 @@ void Sheet::addMerge(const Range& range)
     if (r.firstRow == r.lastRow && r.firstCol == r.lastCol)
         return;
     // Merged ranges never overlap: the newer one wins, as when a merged block is pasted.
-    if (!m_merges.empty() && r.firstRow <= m_mergesLastRow)
-        removeMergesIn(r);
+    removeMergesIn(r);
+    if (!m_merges.empty() && r.firstRow < m_merges.back().firstRow)
+        m_mergesSorted = false;
     m_mergesLastRow = m_merges.empty() ? r.lastRow : std::max(m_mergesLastRow, r.lastRow);
+    m_mergeMaxRows = std::max(m_mergeMaxRows, r.rowCount());
     m_merges.push_back(r);
 }
 
 void Sheet::removeMergesIn(const Range& range)
 {
+    // m_mergesLastRow and m_mergeMaxRows are upper bounds (they do not shrink when merges go),
+    // which is all the searches below need.
     if (m_merges.empty() || range.firstRow > m_mergesLastRow)
         return;
-    if (std::erase_if(m_merges, [&](const Range& m) { return overlaps(m, range); }) > 0) {
-        m_mergesLastRow = 0;
-        for (const Range& m : m_merges)
-            m_mergesLastRow = std::max(m_mergesLastRow, m.lastRow);
+    auto first = m_merges.begin();
+    auto last = m_merges.end();
+    if (m_mergesSorted) {
+        // Merges added top to bottom (readers, the payslip run's pastes) are sorted by their
+        // first row, so only those starting within the tallest merge's reach above the range
+        // down to its last row can overlap it.
+        const RowIndex from = range.firstRow >= m_mergeMaxRows ? range.firstRow - m_mergeMaxRows + 1 : 0;
+        first = std::lower_bound(m_merges.begin(), m_merges.end(), from,
+                                 [](const Range& m, RowIndex row) { return m.firstRow < row; });
+        last = std::upper_bound(first, m_merges.end(), range.lastRow,
+                                [](RowIndex row, const Range& m) { return row < m.firstRow; });
     }
+    const auto kept = std::remove_if(first, last, [&](const Range& m) { return overlaps(m, range); });
+    m_merges.erase(kept, last);
 }
 
 } // namespace ss

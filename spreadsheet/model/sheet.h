@@ -128,8 +128,8 @@ public:
 
     const std::vector<Range>& merges() const { return m_merges; }
     // Adds a merged range; merges that overlap it are dropped (the newer one wins) and a
-    // one-cell range is no merge. Constant time for a range below every merge so far (merges
-    // added top to bottom, as readers and pastes do); otherwise linear in the merge count.
+    // one-cell range is no merge. Logarithmic while merges are added top to bottom (as readers
+    // and pastes do); linear in the merge count once one was added out of that order.
     void addMerge(const Range& range);
     // Drops every merge that overlaps the range.
     void removeMergesIn(const Range& range);
@@ -146,7 +146,9 @@ private:
     std::map<ColIndex, double> m_colWidths;
     std::map<ColIndex, StyleId> m_colStyles;
     std::vector<Range> m_merges;
-    RowIndex m_mergesLastRow = 0; // the lowest row any merge reaches (valid when there are merges)
+    RowIndex m_mergesLastRow = 0; // at least the lowest row any merge reaches
+    RowIndex m_mergeMaxRows = 0;  // at least the height of the tallest merge
+    bool m_mergesSorted = true;   // merges are in the order of their first rows
     double m_defaultRowHeight = 15.0;
     double m_defaultColWidth = 8.43;
     PrintSetup m_print;
