@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Qelvo developers
+#
+# The payslip strips benchmark: qelvo-strips against an openpyxl script doing the same job, on
+# payrolls of 1,000, 10,000 and 100,000 employees x 20 columns with a two-row header, and the
+# GUI run of 10,000 employees. One table of times, ratios and peak memory.
+#
+#   bench/run_strips.sh [BUILD_DIR]
+#
+# BUILD_DIR (default ./build) must hold a Release build with the GUI (scripts/build.sh makes
+# one). Inputs are generated once into bench/results/ (ignored by git). The openpyxl peer is
+# not run on 100,000 employees unless QELVO_BENCH_PEER_ALL=1 (it takes many minutes).
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$(dirname "$here")/build}
+results="$here/results"
+py=/usr/bin/python3
+tool="$build/tools/qelvo-strips"
+gui="$build/bench/qelvo-gui-run-bench"
+mkdir -p "$results"
+[ -x "$tool" ] || { echo "no $tool: build first (bash scripts/build.sh)" >&2; exit 2; }
+
+# Peak resident memory in MB and wall seconds of one command, from /usr/bin/time.
+measure() {
+  local log="$results/time.log"
+  /usr/bin/time -f '%e %M' -o "$log" "$@" >"$results/last.out" 2>"$results/last.err" || {
+    echo "failed: $*" >&2; cat "$results/last.err" >&2; echo "fail fail"; return; }
+  awk '{ printf "%.2f %.0f\n", $1, $2 / 1024 }' "$log"
+}
+
+printf '%-10s %12s %10s %12s %10s %8s\n' employees qelvo-strips MB openpyxl MB ratio
+for n in 1000 10000 100000; do
+  input="$results/payroll_$n.xlsx"
+  [ -s "$input" ] || "$py" "$here/make_payroll.py" "$n" "$input" >&2 || exit 2
+  read -r t_q m_q < <(measure "$tool" "$input" --rows 2:3 --cols A:T -q --force -o "$results/strips_$n.xlsx")
+  if [ "$n" -le 10000 ] || [ "${QELVO_BENCH_PEER_ALL:-0}" = 1 ]; then
+    read -r t_p m_p < <(measure "$py" "$here/strips_peer.py" "$input" "$results/peer_$n.xlsx" 2 3 A T)
+    ratio=$(awk -v a="$t_p" -v b="$t_q" 'BEGIN { if (b > 0 && a + 0 == a) printf "%.1fx", a / b; else print "-" }')
+  else
+    t_p=-; m_p=-; ratio=-
+  fi
+  printf '%-10s %12s %10s %12s %10s %8s\n' "$n" "$t_q" "$m_q" "$t_p" "$m_p" "$ratio"
+  [ "$n" = 10000 ] && t_q10=$t_q
+done
+
+if [ -x "$gui" ]; then
+  read -r t_g m_g < <(measure env QT_QPA_PLATFORM=offscreen "$gui" "$results/payroll_10000.xlsx")
+  printf '\nGUI run, 10000 employees: %s s, %s MB (tool: %s s, ratio %s)\n' "$t_g" "$m_g" "$t_q10" \
+    "$(awk -v a="$t_g" -v b="$t_q10" 'BEGIN { if (b > 0) printf "%.2fx", a / b }')"
+fi
