@@ -239,7 +239,9 @@ TEST(QvButtonModalResult, ClosesItsDialogAfterTheHandler)
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Space);
     EXPECT_TRUE(visibleInHandler);
-    QTRY_VERIFY(!dialog.isVisible());
+    // QTest's own checks would not reach GoogleTest: wait, then assert here.
+    QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
