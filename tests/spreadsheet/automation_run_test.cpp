@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
 
-// The automation interface end to end, as the payslip run drives it, on the payroll fixture:
-// a title row over a two-row merged header (rows 2 and 3, columns A to H), four employees,
-// a blank row, a total.
+// The automation interface end to end, as the payslip run drives it, on the payroll fixture in
+// each format the engine reads: a title row over a two-row merged header (rows 2 and 3,
+// columns A to H), four employees, a blank row, a total.
 #include "automation/clipboard.h"
 #include "automation/engineapplication.h"
 #include "model/workbook.h"
@@ -124,7 +124,7 @@ TEST_P(AutomationRun, StripsOfThePayrollFixture)
     EXPECT_EQ(fileBytes(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, AutomationRun, ::testing::Values("input.xlsx", "input.xls"),
+INSTANTIATE_TEST_SUITE_P(Formats, AutomationRun, ::testing::Values("input.xlsx", "input.xls", "input.ods"),
                          [](const auto& info) {
                              return std::string(info.param).substr(6);
                          });
