@@ -316,35 +316,66 @@ void ContentHandler::startCell(const XmlAttributes& atts, bool covered)
     m_text.clear();
     m_stringValue.reset();
     m_cell = PendingCell{};
-    m_cell.repeat = parseCount(atts.find(kNsTable, "number-columns-repeated"));
-    if (!covered) {
-        m_cell.colSpan = std::uint32_t(std::min<std::uint64_t>(
-            parseCount(atts.find(kNsTable, "number-columns-spanned")), kMaxCols));
-        m_cell.rowSpan = std::uint32_t(std::min<std::uint64_t>(
-            parseCount(atts.find(kNsTable, "number-rows-spanned")), kMaxRows));
+    // One pass over the attributes: cells are most of a sheet.
+    const char* repeat = nullptr;
+    const char* colSpan = nullptr;
+    const char* rowSpan = nullptr;
+    const char* type = nullptr;
+    const char* ext = nullptr;
+    const char* value = nullptr;
+    const char* dateValue = nullptr;
+    const char* timeValue = nullptr;
+    const char* boolValue = nullptr;
+    for (std::size_t i = 0; i < atts.size(); ++i) {
+        const XmlName n = atts.name(i);
+        const char* v = atts.value(i).data();
+        if (n.ns == kNsTable) {
+            if (n.local == "number-columns-repeated")
+                repeat = v;
+            else if (n.local == "number-columns-spanned")
+                colSpan = v;
+            else if (n.local == "number-rows-spanned")
+                rowSpan = v;
+            else if (n.local == "style-name")
+                m_cell.styleName = v;
+            else if (n.local == "formula")
+                m_cell.cell.formula = true;
+        } else if (n.ns == kNsOffice) {
+            if (n.local == "value-type")
+                type = v;
+            else if (n.local == "value")
+                value = v;
+            else if (n.local == "date-value")
+                dateValue = v;
+            else if (n.local == "time-value")
+                timeValue = v;
+            else if (n.local == "boolean-value")
+                boolValue = v;
+            else if (n.local == "string-value")
+                m_stringValue = v;
+        } else if (n.ns == kNsCalcExt && n.local == "value-type") {
+            ext = v;
+        }
     }
-    if (const char* s = atts.find(kNsTable, "style-name"))
-        m_cell.styleName = s;
-    m_cell.cell.formula = atts.find(kNsTable, "formula") != nullptr;
-
-    const char* type = atts.find(kNsOffice, "value-type");
+    m_cell.repeat = parseCount(repeat);
+    if (!covered) {
+        m_cell.colSpan = std::uint32_t(std::min<std::uint64_t>(parseCount(colSpan), kMaxCols));
+        m_cell.rowSpan = std::uint32_t(std::min<std::uint64_t>(parseCount(rowSpan), kMaxRows));
+    }
     m_valueType = type ? type : "";
-    const char* ext = atts.find(kNsCalcExt, "value-type");
     m_isError = ext && std::string_view(ext) == "error";
-    if (const char* sv = atts.find(kNsOffice, "string-value"))
-        m_stringValue = sv;
 
     std::optional<double> number;
     const std::string_view t = m_valueType;
     if (t == "float" || t == "percentage" || t == "currency")
-        number = parseNumber(atts.find(kNsOffice, "value"));
+        number = parseNumber(value);
     else if (t == "date")
-        number = parseDate(atts.find(kNsOffice, "date-value"), m_book.date1904());
+        number = parseDate(dateValue, m_book.date1904());
     else if (t == "time")
-        number = parseDuration(atts.find(kNsOffice, "time-value"));
+        number = parseDuration(timeValue);
     else if (t == "boolean") {
-        if (const char* b = atts.find(kNsOffice, "boolean-value")) {
-            const std::string_view v = b;
+        if (boolValue) {
+            const std::string_view v = boolValue;
             m_cell.cell.type = CellType::Boolean;
             m_cell.cell.boolean = v == "true" || v == "1";
             m_cell.hasValue = true;
