@@ -24,6 +24,7 @@ Cases written:
                     to skip, the font index gap, a style XF as parent
   ods_repeats/      repeated rows and columns (a huge trailing repeat), spanned and covered
                     cells, every value type, text with spaces, tabs, line breaks and spans
+  ods_dates1904/    date values in a document whose null date is 1904-01-01
   bad_legacy/       damaged and refused files for the error-message table
 """
 
@@ -812,6 +813,20 @@ def ods_content(rows_xml, prolog=b''):
             b'</office:document-content>')
 
 
+def ods_dates(path):
+    """Dates and times in a document whose null date is 1904-01-01."""
+    rows = b''.join(
+        b'<table:table-row><table:table-cell office:value-type="date" office:date-value="'
+        + d + b'"><text:p>x</text:p></table:table-cell></table:table-row>'
+        for d in (b'1904-01-01', b'2026-12-10T18:00:00', b'1900-01-01'))
+    content = ods_content(rows).replace(
+        b'<office:spreadsheet>',
+        b'<office:spreadsheet><table:calculation-settings><table:null-date'
+        b' table:date-value="1904-01-01"/></table:calculation-settings>')
+    zip_package(path, [('mimetype', ODS_MIME), ('META-INF/manifest.xml', MANIFEST),
+                       ('content.xml', content)])
+
+
 def bad_ods(folder):
     one_row = b'<table:table-row><table:table-cell office:value-type="string"><text:p>&big;</text:p></table:table-cell></table:table-row>'
     dtd = b'<!DOCTYPE office:document-content [<!ENTITY big "' + b'x' * 100 + b'">]>\n'
@@ -958,6 +973,7 @@ def main():
     os.makedirs(os.path.join(HERE, 'ods_repeats'), exist_ok=True)
     ods_repeats(os.path.join(HERE, 'ods_repeats', 'input.ods'))
     bad_ods(os.path.join(HERE, 'bad_legacy'))
+    ods_dates(os.path.join(HERE, 'ods_dates1904', 'input.ods'))
 
 
 if __name__ == '__main__':

@@ -37,15 +37,17 @@ std::string textAt(const Sheet& s, RowIndex r, ColIndex c)
 
 } // namespace
 
-TEST(OdsReader, RepeatsSpansAndValueTypesGiveTheExpectedDump)
+TEST(OdsReader, FixturesGiveTheirExpectedDumps)
 {
-    // QELVO_UPDATE_EXPECTED=1 rewrites the file (then read the diff).
-    const std::string actual = dumpWorkbook(*readFile(kData + "/ods_repeats/input.ods"));
-    const std::string expectedPath = kData + "/ods_repeats/expected.txt";
-    if (std::getenv("QELVO_UPDATE_EXPECTED"))
-        std::ofstream(expectedPath, std::ios::binary) << actual;
-    else
-        EXPECT_EQ(actual, load(expectedPath));
+    // QELVO_UPDATE_EXPECTED=1 rewrites the files (then read the diff).
+    for (const char* folder : {"ods_repeats", "ods_dates1904"}) {
+        const std::string dir = kData + "/" + folder;
+        const std::string actual = dumpWorkbook(*readFile(dir + "/input.ods"));
+        if (std::getenv("QELVO_UPDATE_EXPECTED"))
+            std::ofstream(dir + "/expected.txt", std::ios::binary) << actual;
+        else
+            EXPECT_EQ(actual, load(dir + "/expected.txt")) << folder;
+    }
 }
 
 TEST(OdsReader, HugeEmptyRepeatsMakeNoCells)

@@ -284,6 +284,12 @@ void ContentHandler::startElement(const XmlName& name, const XmlAttributes& atts
             }
             return;
         }
+        if (name.local == "null-date" && m_tableDepth == 0) {
+            // Serial numbers count from this day; 1904 is the only other system the engine has.
+            if (const char* v = atts.find(kNsTable, "date-value"))
+                m_book.setDate1904(std::string_view(v).starts_with("1904-01-01"));
+            return;
+        }
         if (m_tableDepth != 1)
             return;
         const char* visibility = atts.find(kNsTable, "visibility");
@@ -299,9 +305,6 @@ void ContentHandler::startElement(const XmlName& name, const XmlAttributes& atts
                                 atts.find(kNsTable, "default-cell-style-name"), hidden);
         } else if (m_inRow && (name.local == "table-cell" || name.local == "covered-table-cell")) {
             startCell(atts, name.local == "covered-table-cell");
-        } else if (name.local == "null-date") {
-            if (const char* v = atts.find(kNsTable, "date-value"))
-                m_book.setDate1904(std::string_view(v).starts_with("1904-01-01"));
         }
     }
 }
