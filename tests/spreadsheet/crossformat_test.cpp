@@ -7,6 +7,7 @@
 // written without formulas, the other two keep one.
 #include "import/biff8/biff8reader.h"
 #include "import/ods/odsreader.h"
+#include "import/reader.h"
 #include "import/xlsx/xlsxreader.h"
 #include "import/zippackage.h"
 #include "model/dump.h"
@@ -145,5 +146,21 @@ TEST(CrossFormat, PayrollTableReadsAlikeFromXlsxXlsAndOds)
             // The title, the two header rows, four employees and the total, or the note.
             EXPECT_GE(compared, si == 0 ? 50u : 1u);
         }
+    }
+}
+
+TEST(CrossFormat, ReadWorkbookPicksTheReaderByContent)
+{
+    // The same bytes under a misleading name: the content decides.
+    const std::vector<Book> books = readAll();
+    for (const Book& b : books) {
+        const std::string path = kData + "/payroll/input." + b.format;
+        EXPECT_EQ(dumpWorkbook(*readWorkbook(path)), dumpWorkbook(*b.book)) << b.format;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>()};
+        EXPECT_EQ(dumpWorkbook(*readWorkbookFromMemory(bytes.data(), bytes.size(), "payroll.txt")),
+                  dumpWorkbook(*b.book))
+            << b.format;
     }
 }
