@@ -52,8 +52,10 @@ inline std::unique_ptr<ss::Workbook> makeStripsBook(const StripsSpec& spec)
             const ss::RowIndex r = top + ss::RowIndex(k);
             const bool isTitle = k + 1 < h && k == 0;
             for (ss::ColIndex c = 0; c < ss::ColIndex(spec.columns); ++c) {
-                if (isTitle)
-                    sheet.setText(r, c, c == 0 ? "工资条" : "", sTitle);
+                if (isTitle && c == 0)
+                    sheet.setText(r, c, "工资条", sTitle);
+                else if (isTitle)
+                    sheet.setEmpty(r, c, sTitle);
                 else
                     sheet.setText(r, c, c == 0 ? "姓名" : c == 1 ? "发放日期" : "项目" + std::to_string(c), sCaption);
             }
