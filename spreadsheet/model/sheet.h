@@ -26,25 +26,30 @@ std::optional<ErrorCode> errorFromText(std::string_view text);
 // One cell: its column, its style and its value. An Empty cell still carries a style (a
 // bordered blank). `formula` marks a value that is a formula's cached result; the engine keeps
 // results, never formulas.
+static_assert(kMaxCols <= 65536, "Cell::col holds a column in 16 bits");
+
 struct Cell {
-    ColIndex col = 0;
-    StyleId style = 0;
+    // The value first and the column in 16 bits keep a cell at 16 bytes: a payroll's strips
+    // hold millions of them.
     union {
         double number;
         StringId text;
         bool boolean;
         ErrorCode error;
     };
+    StyleId style = 0;
+    std::uint16_t col = 0; // a ColIndex; every column of a sheet fits
     CellType type = CellType::Empty;
     bool formula = false;
 
     Cell() : number(0) {}
-    static Cell makeNumber(ColIndex c, double v, StyleId s = 0) { Cell x; x.col = c; x.style = s; x.type = CellType::Number; x.number = v; return x; }
-    static Cell makeText(ColIndex c, StringId v, StyleId s = 0) { Cell x; x.col = c; x.style = s; x.type = CellType::Text; x.text = v; return x; }
-    static Cell makeBoolean(ColIndex c, bool v, StyleId s = 0) { Cell x; x.col = c; x.style = s; x.type = CellType::Boolean; x.boolean = v; return x; }
-    static Cell makeError(ColIndex c, ErrorCode v, StyleId s = 0) { Cell x; x.col = c; x.style = s; x.type = CellType::Error; x.error = v; return x; }
-    static Cell makeEmpty(ColIndex c, StyleId s) { Cell x; x.col = c; x.style = s; return x; }
+    static Cell makeNumber(ColIndex c, double v, StyleId s = 0) { Cell x; x.col = std::uint16_t(c); x.style = s; x.type = CellType::Number; x.number = v; return x; }
+    static Cell makeText(ColIndex c, StringId v, StyleId s = 0) { Cell x; x.col = std::uint16_t(c); x.style = s; x.type = CellType::Text; x.text = v; return x; }
+    static Cell makeBoolean(ColIndex c, bool v, StyleId s = 0) { Cell x; x.col = std::uint16_t(c); x.style = s; x.type = CellType::Boolean; x.boolean = v; return x; }
+    static Cell makeError(ColIndex c, ErrorCode v, StyleId s = 0) { Cell x; x.col = std::uint16_t(c); x.style = s; x.type = CellType::Error; x.error = v; return x; }
+    static Cell makeEmpty(ColIndex c, StyleId s) { Cell x; x.col = std::uint16_t(c); x.style = s; return x; }
 };
+static_assert(sizeof(Cell) == 16);
 
 // One row that holds cells or has a height of its own. Cells are sorted by column.
 struct Row {

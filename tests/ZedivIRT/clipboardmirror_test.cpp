@@ -33,7 +33,7 @@ TEST(ClipboardMirror, TheNewestCopyReachesTheDesktopClipboardAsTextAndHtml)
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString expected = QStringLiteral("姓名\t\ta<b\n1234.5\t2026-12-10\tTRUE\n");
-    QTest::qWaitFor([&] { return clipboard->text() == expected; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text() == expected; }, 5000));
     EXPECT_EQ(clipboard->text().toStdString(), expected.toStdString());
     const QString html = clipboard->mimeData()->html();
     EXPECT_TRUE(html.contains(QStringLiteral("<td>a&lt;b</td>"))) << html.toStdString();

@@ -240,7 +240,7 @@ TEST(QvButtonModalResult, ClosesItsDialogAfterTheHandler)
     QTest::keyClick(ok, Qt::Key_Space);
     EXPECT_TRUE(visibleInHandler);
     // QTest's own checks would not reach GoogleTest: wait, then assert here.
-    QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
