@@ -17,6 +17,14 @@ namespace {
 
 using namespace ods;
 
+// Elements inside a paragraph that only wrap its text.
+bool isTextWrapper(std::string_view local)
+{
+    return local == "span" || local == "a" || local == "meta" || local == "soft-page-break"
+        || local == "bookmark" || local == "bookmark-start" || local == "bookmark-end"
+        || local == "ruby" || local == "ruby-base";
+}
+
 // Spaces made by text:s elements over the whole document: a short element may ask for many.
 constexpr std::uint64_t kMaxExpandedSpaces = 64u << 20;
 
@@ -233,41 +241,37 @@ void ContentHandler::startElement(const XmlName& name, const XmlAttributes& atts
             ++m_ignoreDepth;
             return;
         }
-        if (name.ns == kNsText) {
-            if (name.local == "p" || name.local == "h") {
-                if (m_paraDepth == 0) {
-                    if (m_paragraphs++ > 0)
-                        m_text += '\n';
-                    // White space at the start and end of a paragraph is dropped.
-                    m_lastSpace = true;
-                    m_pendingSpace = false;
-                }
-                ++m_paraDepth;
-            } else if (name.local == "s") {
-                flushSpace();
-                appendSpaces(std::min<std::uint64_t>(parseCount(atts.find(kNsText, "c")), 1u << 20));
-                m_lastSpace = false;
-            } else if (name.local == "tab") {
-                flushSpace();
-                m_text += '\t';
-                m_lastSpace = false;
-            } else if (name.local == "line-break") {
-                flushSpace();
-                m_text += '\n';
-                m_lastSpace = false;
-            } else if (name.local == "note") {
-                m_ignoreDepth = 1;
+        const std::string_view n = name.local;
+        if (n == "p" || n == "h") {
+            if (m_paraDepth == 0) {
+                if (m_paragraphs++ > 0)
+                    m_text += '\n';
+                // White space at the start and end of a paragraph is dropped.
+                m_lastSpace = true;
+                m_pendingSpace = false;
             }
-            // text:span, text:a and the like only wrap text.
-        } else {
-            // Comments, drawings and anything else inside a cell are not its value.
+            ++m_paraDepth;
+        } else if (n == "s") {
+            flushSpace();
+            appendSpaces(std::min<std::uint64_t>(parseCount(atts.find("c")), 1u << 20));
+            m_lastSpace = false;
+        } else if (n == "tab") {
+            flushSpace();
+            m_text += '\t';
+            m_lastSpace = false;
+        } else if (n == "line-break") {
+            flushSpace();
+            m_text += '\n';
+            m_lastSpace = false;
+        } else if (m_paraDepth == 0 || !isTextWrapper(n)) {
+            // Comments, notes, drawings and anything else inside a cell are not its value.
             m_ignoreDepth = 1;
         }
         return;
     }
 
     if (!m_inBody) {
-        if (name.ns == kNsOffice && name.local == "body") {
+        if (name.local == "body") {
             m_inBody = true;
             m_builder = std::make_unique<TableBuilder>(m_book, m_styles, m_file);
         } else {
@@ -276,36 +280,34 @@ void ContentHandler::startElement(const XmlName& name, const XmlAttributes& atts
         return;
     }
 
-    if (name.ns == kNsTable) {
-        if (name.local == "table") {
-            if (m_tableDepth++ == 0) {
-                const char* n = atts.find(kNsTable, "name");
-                m_builder->startTable(n ? n : "Sheet" + std::to_string(m_book.sheetCount() + 1));
-            }
-            return;
+    if (name.local == "table") {
+        if (m_tableDepth++ == 0) {
+            const char* n = atts.find("name");
+            m_builder->startTable(n ? n : "Sheet" + std::to_string(m_book.sheetCount() + 1));
         }
-        if (name.local == "null-date" && m_tableDepth == 0) {
-            // Serial numbers count from this day; 1904 is the only other system the engine has.
-            if (const char* v = atts.find(kNsTable, "date-value"))
-                m_book.setDate1904(std::string_view(v).starts_with("1904-01-01"));
-            return;
-        }
-        if (m_tableDepth != 1)
-            return;
-        const char* visibility = atts.find(kNsTable, "visibility");
-        const bool hidden = visibility && std::string_view(visibility) != "visible";
-        if (name.local == "table-column") {
-            m_builder->column(parseCount(atts.find(kNsTable, "number-columns-repeated")),
-                              atts.find(kNsTable, "style-name"),
-                              atts.find(kNsTable, "default-cell-style-name"), hidden);
-        } else if (name.local == "table-row") {
-            m_inRow = true;
-            m_builder->startRow(parseCount(atts.find(kNsTable, "number-rows-repeated")),
-                                atts.find(kNsTable, "style-name"),
-                                atts.find(kNsTable, "default-cell-style-name"), hidden);
-        } else if (m_inRow && (name.local == "table-cell" || name.local == "covered-table-cell")) {
-            startCell(atts, name.local == "covered-table-cell");
-        }
+        return;
+    }
+    if (name.local == "null-date" && m_tableDepth == 0) {
+        // Serial numbers count from this day; 1904 is the only other system the engine has.
+        if (const char* v = atts.find("date-value"))
+            m_book.setDate1904(std::string_view(v).starts_with("1904-01-01"));
+        return;
+    }
+    if (m_tableDepth != 1)
+        return;
+    const char* visibility = atts.find("visibility");
+    const bool hidden = visibility && std::string_view(visibility) != "visible";
+    if (name.local == "table-column") {
+        m_builder->column(parseCount(atts.find("number-columns-repeated")),
+                          atts.find("style-name"),
+                          atts.find("default-cell-style-name"), hidden);
+    } else if (name.local == "table-row") {
+        m_inRow = true;
+        m_builder->startRow(parseCount(atts.find("number-rows-repeated")),
+                            atts.find("style-name"),
+                            atts.find("default-cell-style-name"), hidden);
+    } else if (m_inRow && (name.local == "table-cell" || name.local == "covered-table-cell")) {
+        startCell(atts, name.local == "covered-table-cell");
     }
 }
 
@@ -324,41 +326,41 @@ void ContentHandler::startCell(const XmlAttributes& atts, bool covered)
     const char* colSpan = nullptr;
     const char* rowSpan = nullptr;
     const char* type = nullptr;
-    const char* ext = nullptr;
+    bool isError = false;
     const char* value = nullptr;
     const char* dateValue = nullptr;
     const char* timeValue = nullptr;
     const char* boolValue = nullptr;
     for (std::size_t i = 0; i < atts.size(); ++i) {
-        const XmlName n = atts.name(i);
+        const std::string_view n = atts.name(i).local;
         const char* v = atts.value(i).data();
-        if (n.ns == kNsTable) {
-            if (n.local == "number-columns-repeated")
-                repeat = v;
-            else if (n.local == "number-columns-spanned")
-                colSpan = v;
-            else if (n.local == "number-rows-spanned")
-                rowSpan = v;
-            else if (n.local == "style-name")
-                m_cell.styleName = v;
-            else if (n.local == "formula")
-                m_cell.cell.formula = true;
-        } else if (n.ns == kNsOffice) {
-            if (n.local == "value-type")
+        if (n == "number-columns-repeated")
+            repeat = v;
+        else if (n == "number-columns-spanned")
+            colSpan = v;
+        else if (n == "number-rows-spanned")
+            rowSpan = v;
+        else if (n == "style-name")
+            m_cell.styleName = v;
+        else if (n == "formula")
+            m_cell.cell.formula = true;
+        else if (n == "value-type") {
+            // office:value-type, and LibreOffice's calcext:value-type beside it, which says
+            // "error" where the other says "string".
+            if (std::string_view(v) == "error")
+                isError = true;
+            else if (!type)
                 type = v;
-            else if (n.local == "value")
-                value = v;
-            else if (n.local == "date-value")
-                dateValue = v;
-            else if (n.local == "time-value")
-                timeValue = v;
-            else if (n.local == "boolean-value")
-                boolValue = v;
-            else if (n.local == "string-value")
-                m_stringValue = v;
-        } else if (n.ns == kNsCalcExt && n.local == "value-type") {
-            ext = v;
-        }
+        } else if (n == "value")
+            value = v;
+        else if (n == "date-value")
+            dateValue = v;
+        else if (n == "time-value")
+            timeValue = v;
+        else if (n == "boolean-value")
+            boolValue = v;
+        else if (n == "string-value")
+            m_stringValue = v;
     }
     m_cell.repeat = parseCount(repeat);
     if (!covered) {
@@ -366,7 +368,7 @@ void ContentHandler::startCell(const XmlAttributes& atts, bool covered)
         m_cell.rowSpan = std::uint32_t(std::min<std::uint64_t>(parseCount(rowSpan), kMaxRows));
     }
     m_valueType = type ? type : "";
-    m_isError = ext && std::string_view(ext) == "error";
+    m_isError = isError;
 
     std::optional<double> number;
     const std::string_view t = m_valueType;
@@ -427,7 +429,7 @@ void ContentHandler::endElement(const XmlName& name)
             --m_ignoreDepth;
             return;
         }
-        if (name.ns == kNsText && (name.local == "p" || name.local == "h") && m_paraDepth > 0) {
+        if ((name.local == "p" || name.local == "h") && m_paraDepth > 0) {
             if (--m_paraDepth == 0)
                 m_pendingSpace = false;
         }
@@ -437,8 +439,6 @@ void ContentHandler::endElement(const XmlName& name)
         m_styleParser.endElement(name);
         return;
     }
-    if (name.ns != kNsTable)
-        return;
     if (name.local == "table") {
         if (--m_tableDepth == 0)
             m_builder->endTable();
@@ -478,8 +478,8 @@ public:
 
     void startElement(const XmlName& name, const XmlAttributes& atts) override
     {
-        if (name.ns == kNsConfig && name.local == "config-item") {
-            const char* n = atts.find(kNsConfig, "name");
+        if (name.local == "config-item") {
+            const char* n = atts.find("name");
             // Only the first view's ActiveTable counts.
             m_inActive = n && std::string_view(n) == "ActiveTable" && !m_found;
             if (m_inActive)
@@ -488,7 +488,7 @@ public:
     }
     void endElement(const XmlName& name) override
     {
-        if (name.ns == kNsConfig && name.local == "config-item" && m_inActive) {
+        if (name.local == "config-item" && m_inActive) {
             m_inActive = false;
             m_found = true;
         }
@@ -510,7 +510,7 @@ public:
     bool encrypted = false;
     void startElement(const XmlName& name, const XmlAttributes&) override
     {
-        if (name.ns == kNsManifest && name.local == "encryption-data")
+        if (name.local == "encryption-data")
             encrypted = true;
     }
     void endElement(const XmlName&) override {}
@@ -520,10 +520,9 @@ public:
 
 std::unique_ptr<Workbook> readOds(const ZipPackage& package, const std::string& name)
 {
-    using Mode = XmlParser::Namespaces;
     if (package.has("META-INF/manifest.xml")) {
         ManifestHandler manifest;
-        XmlParser::parse(package, "META-INF/manifest.xml", manifest, Mode::Resolve);
+        XmlParser::parse(package, "META-INF/manifest.xml", manifest);
         if (manifest.encrypted)
             throw FileError(name + ": the spreadsheet is encrypted (password protected); "
                                    "save it without a password and open it again");
@@ -534,11 +533,11 @@ std::unique_ptr<Workbook> readOds(const ZipPackage& package, const std::string& 
     StyleSheet styles;
     if (package.has("styles.xml")) {
         StylesPartHandler handler(styles);
-        XmlParser::parse(package, "styles.xml", handler, Mode::Resolve);
+        XmlParser::parse(package, "styles.xml", handler);
     }
     auto book = std::make_unique<Workbook>();
     ContentHandler content(*book, styles, name);
-    XmlParser::parse(package, "content.xml", content, Mode::Resolve);
+    XmlParser::parse(package, "content.xml", content);
     if (book->sheetCount() == 0)
         throw FileError(name + ": the spreadsheet has no sheet");
 
@@ -547,7 +546,7 @@ std::unique_ptr<Workbook> readOds(const ZipPackage& package, const std::string& 
         // choice, not the workbook.
         SettingsHandler settings;
         try {
-            XmlParser::parse(package, "settings.xml", settings, Mode::Resolve);
+            XmlParser::parse(package, "settings.xml", settings);
         } catch (const FileError&) {
             settings.activeTable.clear();
         }

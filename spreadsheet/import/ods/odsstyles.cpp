@@ -97,6 +97,14 @@ std::string literal(std::string_view text, bool percentStyle)
     return out;
 }
 
+// The number:*-style elements that define a data style.
+bool isDataStyle(std::string_view local)
+{
+    return local == "number-style" || local == "currency-style" || local == "percentage-style"
+        || local == "date-style" || local == "time-style" || local == "boolean-style"
+        || local == "text-style";
+}
+
 std::string repeat(char c, int n)
 {
     return n > 0 ? std::string(std::size_t(std::min(n, 30)), c) : std::string();
@@ -104,10 +112,10 @@ std::string repeat(char c, int n)
 
 std::string numberPart(const XmlAttributes& atts, bool& plainGeneral)
 {
-    const auto decimals = parseInt(atts.find(kNsNumber, "decimal-places"));
-    const auto minDecimals = parseInt(atts.find(kNsNumber, "min-decimal-places"));
-    const int minInt = parseInt(atts.find(kNsNumber, "min-integer-digits")).value_or(0);
-    const bool grouping = isTrue(atts.find(kNsNumber, "grouping"));
+    const auto decimals = parseInt(atts.find("decimal-places"));
+    const auto minDecimals = parseInt(atts.find("min-decimal-places"));
+    const int minInt = parseInt(atts.find("min-integer-digits")).value_or(0);
+    const bool grouping = isTrue(atts.find("grouping"));
     plainGeneral = !decimals && !grouping;
 
     std::string out;
@@ -399,31 +407,32 @@ CellStyle StyleSheet::resolve(const std::string& name) const
 
 void StyleParser::startElement(const XmlName& name, const XmlAttributes& atts)
 {
-    if (name.ns == kNsOffice) {
-        if (name.local == "styles")
-            m_scope = StyleSheet::Scope::Common;
-        else if (name.local == "automatic-styles")
-            m_scope = StyleSheet::Scope::Automatic;
+    if (name.local == "styles") {
+        m_scope = StyleSheet::Scope::Common;
+        return;
+    }
+    if (name.local == "automatic-styles") {
+        m_scope = StyleSheet::Scope::Automatic;
         return;
     }
     if (m_inDataStyle) {
-        if (name.ns == kNsNumber)
-            startDataPart(name.local, atts);
-        else if (name.ns == kNsStyle && name.local == "map") {
-            const char* cond = atts.find(kNsStyle, "condition");
-            const char* apply = atts.find(kNsStyle, "apply-style-name");
+        if (name.local == "map") {
+            const char* cond = atts.find("condition");
+            const char* apply = atts.find("apply-style-name");
             if (cond && apply)
                 m_maps.emplace_back(cond, apply);
-        } else if (name.ns == kNsStyle && name.local == "text-properties") {
-            if (const char* c = atts.find(kNsFo, "color")) {
+        } else if (name.local == "text-properties") {
+            if (const char* c = atts.find("color")) {
                 if (auto col = parseColor(c))
                     m_colorPrefix = colorPrefix(*col);
             }
+        } else {
+            startDataPart(name.local, atts);
         }
         return;
     }
-    if (name.ns == kNsNumber && name.local.ends_with("-style")) {
-        const char* n = atts.find(kNsStyle, "name");
+    if (isDataStyle(name.local)) {
+        const char* n = atts.find("name");
         m_inDataStyle = n != nullptr;
         m_dataName = n ? n : "";
         m_dataKind = std::string(name.local);
@@ -433,35 +442,32 @@ void StyleParser::startElement(const XmlName& name, const XmlAttributes& atts)
         m_hasPlainGeneral = false;
         m_dataParts = 0;
         // A time format that counts hours past a day shows them in brackets.
-        const char* truncate = atts.find(kNsNumber, "truncate-on-overflow");
+        const char* truncate = atts.find("truncate-on-overflow");
         if (name.local == "time-style" && truncate && std::string_view(truncate) == "false")
             m_dataKind = "elapsed-time-style";
         return;
     }
-    if (name.ns != kNsStyle)
-        return;
-
     if (name.local == "font-face") {
-        const char* n = atts.find(kNsStyle, "name");
-        const char* family = atts.find(kNsSvg, "font-family");
+        const char* n = atts.find("name");
+        const char* family = atts.find("font-family");
         if (n)
             m_sheet.addFontFace(n, family ? firstFamily(family) : std::string(n));
     } else if (name.local == "default-style") {
-        const char* family = atts.find(kNsStyle, "family");
+        const char* family = atts.find("family");
         m_cell = family && std::string_view(family) == "table-cell" ? &m_sheet.defaultCellStyle()
                                                                     : nullptr;
     } else if (name.local == "style") {
-        const char* family = atts.find(kNsStyle, "family");
-        const char* n = atts.find(kNsStyle, "name");
+        const char* family = atts.find("family");
+        const char* n = atts.find("name");
         if (!family || !n)
             return;
         const std::string_view f = family;
         if (f == "table-cell") {
             m_cell = &m_sheet.cellStyle(m_scope, n);
             *m_cell = CellProps{};
-            if (const char* p = atts.find(kNsStyle, "parent-style-name"))
+            if (const char* p = atts.find("parent-style-name"))
                 m_cell->parent = p;
-            if (const char* d = atts.find(kNsStyle, "data-style-name"))
+            if (const char* d = atts.find("data-style-name"))
                 m_cell->dataStyle = d;
         } else if (f == "table-column") {
             m_column = &m_sheet.columnStyle(n);
@@ -469,11 +475,11 @@ void StyleParser::startElement(const XmlName& name, const XmlAttributes& atts)
             m_row = &m_sheet.rowStyle(n);
         }
     } else if (name.local == "text-properties" && m_cell) {
-        if (const char* v = atts.find(kNsStyle, "font-name"))
+        if (const char* v = atts.find("font-name"))
             m_cell->fontName = m_sheet.fontFamily(v);
-        else if (const char* v = atts.find(kNsFo, "font-family"))
+        else if (const char* v = atts.find("font-family"))
             m_cell->fontName = firstFamily(v);
-        if (const char* v = atts.find(kNsFo, "font-size")) {
+        if (const char* v = atts.find("font-size")) {
             const std::string_view s = trim(v);
             if (s.ends_with('%')) {
                 double pct = 0;
@@ -483,7 +489,7 @@ void StyleParser::startElement(const XmlName& name, const XmlAttributes& atts)
                 m_cell->fontSize = *pt;
             }
         }
-        if (const char* v = atts.find(kNsFo, "font-weight")) {
+        if (const char* v = atts.find("font-weight")) {
             const std::string_view w = trim(v);
             int n = 0;
             if (w == "bold" || w == "bolder")
@@ -493,57 +499,57 @@ void StyleParser::startElement(const XmlName& name, const XmlAttributes& atts)
             else
                 m_cell->bold = false;
         }
-        if (const char* v = atts.find(kNsFo, "font-style"))
+        if (const char* v = atts.find("font-style"))
             m_cell->italic = std::string_view(v) == "italic" || std::string_view(v) == "oblique";
-        if (const char* v = atts.find(kNsStyle, "text-underline-style")) {
+        if (const char* v = atts.find("text-underline-style")) {
             if (std::string_view(v) == "none")
                 m_cell->underline = Underline::None;
             else {
-                const char* type = atts.find(kNsStyle, "text-underline-type");
+                const char* type = atts.find("text-underline-type");
                 m_cell->underline = type && std::string_view(type) == "double" ? Underline::Double
                                                                                : Underline::Single;
             }
         }
-        if (const char* v = atts.find(kNsStyle, "text-line-through-style"))
+        if (const char* v = atts.find("text-line-through-style"))
             m_cell->strike = std::string_view(v) != "none";
-        if (const char* v = atts.find(kNsFo, "color")) {
+        if (const char* v = atts.find("color")) {
             if (auto c = parseColor(v))
                 m_cell->color = *c;
         }
-        if (const char* v = atts.find(kNsStyle, "use-window-font-color"); v && isTrue(v))
+        if (const char* v = atts.find("use-window-font-color"); v && isTrue(v))
             m_cell->color = kAutoColor;
     } else if (name.local == "table-cell-properties" && m_cell) {
-        if (const char* v = atts.find(kNsFo, "background-color")) {
+        if (const char* v = atts.find("background-color")) {
             if (auto c = parseColor(v))
                 m_cell->background = *c;
             else if (trim(v) == "transparent")
                 m_cell->background = kAutoColor;
         }
-        if (const char* v = atts.find(kNsFo, "border")) {
+        if (const char* v = atts.find("border")) {
             const BorderLine b = parseBorder(v);
             m_cell->left = m_cell->right = m_cell->top = m_cell->bottom = b;
         }
-        if (const char* v = atts.find(kNsFo, "border-left"))
+        if (const char* v = atts.find("border-left"))
             m_cell->left = parseBorder(v);
-        if (const char* v = atts.find(kNsFo, "border-right"))
+        if (const char* v = atts.find("border-right"))
             m_cell->right = parseBorder(v);
-        if (const char* v = atts.find(kNsFo, "border-top"))
+        if (const char* v = atts.find("border-top"))
             m_cell->top = parseBorder(v);
-        if (const char* v = atts.find(kNsFo, "border-bottom"))
+        if (const char* v = atts.find("border-bottom"))
             m_cell->bottom = parseBorder(v);
-        if (const char* v = atts.find(kNsStyle, "vertical-align")) {
+        if (const char* v = atts.find("vertical-align")) {
             const std::string_view a = v;
             m_cell->vAlign = a == "top"      ? VAlign::Top
                            : a == "middle"   ? VAlign::Center
                            : a == "justify"  ? VAlign::Justify
                                              : VAlign::Bottom;
         }
-        if (const char* v = atts.find(kNsFo, "wrap-option"))
+        if (const char* v = atts.find("wrap-option"))
             m_cell->wrap = std::string_view(v) == "wrap";
-        if (const char* v = atts.find(kNsStyle, "text-align-source"))
+        if (const char* v = atts.find("text-align-source"))
             m_cell->alignFromValue = std::string_view(v) == "value-type";
     } else if (name.local == "paragraph-properties" && m_cell) {
-        if (const char* v = atts.find(kNsFo, "text-align")) {
+        if (const char* v = atts.find("text-align")) {
             const std::string_view a = v;
             if (a == "start" || a == "left")
                 m_cell->hAlign = HAlign::Left;
@@ -555,54 +561,54 @@ void StyleParser::startElement(const XmlName& name, const XmlAttributes& atts)
                 m_cell->hAlign = HAlign::Justify;
         }
         // LibreOffice writes one indent step as 10pt of left margin.
-        if (const char* v = atts.find(kNsFo, "margin-left")) {
+        if (const char* v = atts.find("margin-left")) {
             if (auto pt = parseLength(v); pt && *pt > 0)
                 m_cell->indent = std::uint8_t(std::clamp(std::lround(*pt / 10.0), 0L, 15L));
         }
     } else if (name.local == "table-column-properties" && m_column) {
-        if (const char* v = atts.find(kNsStyle, "column-width")) {
+        if (const char* v = atts.find("column-width")) {
             if (auto pt = parseLength(v); pt && *pt >= 0)
                 m_column->width = *pt;
         }
     } else if (name.local == "table-row-properties" && m_row) {
-        const char* v = atts.find(kNsStyle, "row-height");
+        const char* v = atts.find("row-height");
         if (!v)
-            v = atts.find(kNsStyle, "min-row-height");
+            v = atts.find("min-row-height");
         if (v) {
             if (auto pt = parseLength(v); pt && *pt >= 0)
                 m_row->height = *pt;
         }
-        m_row->optimal = isTrue(atts.find(kNsStyle, "use-optimal-row-height"));
+        m_row->optimal = isTrue(atts.find("use-optimal-row-height"));
     }
 }
 
 void StyleParser::startDataPart(std::string_view local, const XmlAttributes& atts)
 {
     ++m_dataParts;
-    const char* st = atts.find(kNsNumber, "style");
+    const char* st = atts.find("style");
     const bool isLong = st && std::string_view(st) == "long";
     const bool elapsed = m_dataKind == "elapsed-time-style";
     if (local == "number") {
         m_code += numberPart(atts, m_hasPlainGeneral);
     } else if (local == "scientific-number") {
-        const int dec = parseInt(atts.find(kNsNumber, "decimal-places")).value_or(0);
-        const int minInt = parseInt(atts.find(kNsNumber, "min-integer-digits")).value_or(1);
-        const int minExp = parseInt(atts.find(kNsNumber, "min-exponent-digits")).value_or(2);
+        const int dec = parseInt(atts.find("decimal-places")).value_or(0);
+        const int minInt = parseInt(atts.find("min-integer-digits")).value_or(1);
+        const int minExp = parseInt(atts.find("min-exponent-digits")).value_or(2);
         m_code += repeat('0', std::max(minInt, 1));
         if (dec > 0)
             m_code += "." + repeat('0', dec);
         m_code += "E+" + repeat('0', std::max(minExp, 1));
     } else if (local == "fraction") {
-        const int minInt = parseInt(atts.find(kNsNumber, "min-integer-digits")).value_or(0);
-        const int num = parseInt(atts.find(kNsNumber, "min-numerator-digits")).value_or(1);
-        const auto fixed = parseInt(atts.find(kNsNumber, "denominator-value"));
-        const int den = parseInt(atts.find(kNsNumber, "min-denominator-digits")).value_or(1);
+        const int minInt = parseInt(atts.find("min-integer-digits")).value_or(0);
+        const int num = parseInt(atts.find("min-numerator-digits")).value_or(1);
+        const auto fixed = parseInt(atts.find("denominator-value"));
+        const int den = parseInt(atts.find("min-denominator-digits")).value_or(1);
         m_code += (minInt > 0 ? repeat('0', minInt) : std::string("#")) + " " + repeat('?', num) + "/";
         m_code += fixed ? std::to_string(*fixed) : repeat('?', den);
     } else if (local == "year") {
         m_code += isLong ? "yyyy" : "yy";
     } else if (local == "month") {
-        if (isTrue(atts.find(kNsNumber, "textual")))
+        if (isTrue(atts.find("textual")))
             m_code += isLong ? "mmmm" : "mmm";
         else
             m_code += isLong ? "mm" : "m";
@@ -616,7 +622,7 @@ void StyleParser::startDataPart(std::string_view local, const XmlAttributes& att
         m_code += isLong ? "mm" : "m";
     } else if (local == "seconds") {
         m_code += isLong ? "ss" : "s";
-        const int dec = parseInt(atts.find(kNsNumber, "decimal-places")).value_or(0);
+        const int dec = parseInt(atts.find("decimal-places")).value_or(0);
         if (dec > 0)
             m_code += "." + repeat('0', dec);
     } else if (local == "am-pm") {
@@ -635,7 +641,7 @@ void StyleParser::startDataPart(std::string_view local, const XmlAttributes& att
 void StyleParser::endElement(const XmlName& name)
 {
     if (m_inDataStyle) {
-        if (name.ns == kNsNumber && m_inLiteral && (name.local == "text" || name.local == "currency-symbol")) {
+        if (m_inLiteral && (name.local == "text" || name.local == "currency-symbol")) {
             m_inLiteral = false;
             if (m_literalIsCurrency && m_literal != "$" && !m_literal.empty()) {
                 m_code += '"';
@@ -643,7 +649,7 @@ void StyleParser::endElement(const XmlName& name)
                 m_code += '"';
             } else
                 m_code += literal(m_literal, m_dataKind == "percentage-style");
-        } else if (name.ns == kNsNumber && name.local.ends_with("-style")) {
+        } else if (isDataStyle(name.local)) {
             m_inDataStyle = false;
             std::string code = m_dataParts == 1 && m_hasPlainGeneral ? std::string("General")
                                                                      : m_colorPrefix + m_code;
@@ -654,7 +660,7 @@ void StyleParser::endElement(const XmlName& name)
         }
         return;
     }
-    if (name.ns == kNsStyle && (name.local == "style" || name.local == "default-style")) {
+    if (name.local == "style" || name.local == "default-style") {
         m_cell = nullptr;
         m_column = nullptr;
         m_row = nullptr;

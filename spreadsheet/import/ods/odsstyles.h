@@ -17,22 +17,6 @@
 // parents down to the default cell style when a cell first names it.
 namespace ss::ods {
 
-inline constexpr std::string_view kNsOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-inline constexpr std::string_view kNsStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-inline constexpr std::string_view kNsText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-inline constexpr std::string_view kNsTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-inline constexpr std::string_view kNsFo =
-    "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
-inline constexpr std::string_view kNsNumber =
-    "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
-inline constexpr std::string_view kNsSvg =
-    "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
-inline constexpr std::string_view kNsConfig = "urn:oasis:names:tc:opendocument:xmlns:config:1.0";
-inline constexpr std::string_view kNsCalcExt =
-    "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
-inline constexpr std::string_view kNsManifest =
-    "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
-
 // A length ("2.258cm", "0.06pt", "1in", "12px") in points; nothing when it is not one.
 std::optional<double> parseLength(std::string_view text);
 // "#rrggbb" as a colour; nothing for "transparent" or anything else.
@@ -122,8 +106,9 @@ private:
 
 // Collects styles from the style parts of styles.xml or content.xml. Meant to receive the
 // events of office:font-face-decls, office:styles and office:automatic-styles (and ignores
-// everything else), so a part handler can forward those subtrees to it. Namespaces must be
-// resolved (XmlParser::Namespaces::Resolve).
+// everything else), so a part handler can forward those subtrees to it. Names are matched by
+// their local part (XmlParser::Namespaces::StripPrefix): no two elements or attributes that
+// it reads share one.
 class StyleParser {
 public:
     explicit StyleParser(StyleSheet& sheet) : m_sheet(sheet) {}
