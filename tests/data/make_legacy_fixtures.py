@@ -15,8 +15,8 @@ Cases written:
       xlwt cannot store a formula's cached result, so G4:G7 hold the results as plain numbers.
   xls_cells/        RK, MULRK, NUMBER, BOOLERR, MULBLANK styled blanks, 1904 dates, a palette
                     override, a hidden column and row, three sheets with the second active
-  xls_sst_continue/ shared strings split across CONTINUE records: long Chinese (UTF-16) and
-                    long Latin (8-bit) texts, changing form at the split
+  xls_sst_continue/ shared strings split across CONTINUE records: long Chinese (UTF-16), long
+                    Latin (8-bit) and mixed texts, and splits that fall between strings
   xls_handmade/     records written byte by byte where xlwt cannot: formula results (number,
                     text in a STRING record that itself continues, bool, error, empty), a rich
                     text string with phonetic data split across CONTINUE, a string that starts
@@ -25,7 +25,7 @@ Cases written:
   ods_repeats/      repeated rows and columns (a huge trailing repeat), spanned and covered
                     cells, every value type, text with spaces, tabs, line breaks and spans
   ods_dates1904/    date values in a document whose null date is 1904-01-01
-  bad_legacy/       damaged and refused files for the error-message table
+  bad_legacy/       damaged and refused files for the error-message tables
 """
 
 import datetime
