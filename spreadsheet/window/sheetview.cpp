@@ -180,9 +180,10 @@ void SheetView::scrollToCell(ss::CellRef cell)
     // Fully visible means inside the viewport, not just touching its edge.
     auto rowFits = [&](ss::RowIndex top) { return m_layout->rowSpan(top, cell.row + 1) <= h; };
     auto colFits = [&](ss::ColIndex left) { return m_layout->columnSpan(left, cell.col + 1) <= w; };
+    // Far targets are decided without summing the rows between (a sheet may have a million).
     if (cell.row < vis.firstRow) {
         verticalScrollBar()->setValue(int(cell.row));
-    } else if (!rowFits(vis.firstRow)) {
+    } else if (cell.row > vis.lastRow || !rowFits(vis.firstRow)) {
         ss::RowIndex top = cell.row;
         while (top > 0 && m_layout->rowSpan(top - 1, cell.row + 1) <= h)
             --top;
@@ -190,7 +191,7 @@ void SheetView::scrollToCell(ss::CellRef cell)
     }
     if (cell.col < vis.firstCol) {
         horizontalScrollBar()->setValue(int(cell.col));
-    } else if (!colFits(vis.firstCol)) {
+    } else if (cell.col > vis.lastCol || !colFits(vis.firstCol)) {
         ss::ColIndex left = cell.col;
         while (left > 0 && m_layout->columnSpan(left - 1, cell.col + 1) <= w)
             --left;

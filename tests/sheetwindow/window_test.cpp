@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
+#include "cellpresenter.h"
 #include "import/reader.h"
 #include "model/dump.h"
 #include "sheetlayout.h"
@@ -190,4 +191,38 @@ TEST_F(SheetWindowTest, TabsShowEverySheet)
     window.tabBar()->setCurrentIndex(0);
     EXPECT_EQ(window.currentSheet(), 0);
     EXPECT_EQ(window.view()->layout()->usedRange()->lastRow, 7u);
+}
+
+TEST(SheetWindowFixture, ShowsASavedWorkbookWithItsFormats)
+{
+    SheetWindow window;
+    window.openFile(QStringLiteral(QELVO_TEST_DATA "/sheetwindow/formats.xlsx"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("formats.xlsx - Qelvo"));
+    EXPECT_EQ(window.tabBar()->tabText(0), QStringLiteral("工资条"));
+    const SheetLayout& layout = *window.view()->layout();
+    EXPECT_EQ(layout.rowHeight(0), 40);     // 30 pt
+    EXPECT_EQ(layout.columnWidth(0), 89);   // 12.71 characters of 7 px
+    EXPECT_EQ(layout.columnWidth(4), 145);  // 20.71
+    EXPECT_EQ(layout.columnWidth(1), 64);   // standard
+    ASSERT_NE(layout.mergeAt(0, 4), nullptr);
+    EXPECT_EQ(*layout.mergeAt(0, 4), (ss::Range{0, 0, 0, 4}));
+
+    const ss::Sheet& sheet = window.workbook()->sheet(0);
+    const CellPresenter& p = *window.presenter();
+    EXPECT_EQ(p.look(sheet, ss::RowIndex(2), ss::ColIndex(1)).text, QStringLiteral("2024/1/31"));
+    EXPECT_EQ(p.look(sheet, ss::RowIndex(2), ss::ColIndex(2)).text, QStringLiteral("12,345.68"));
+    EXPECT_EQ(p.look(sheet, ss::RowIndex(2), ss::ColIndex(3)).text, QStringLiteral("8.25%"));
+    const CellLook title = p.look(sheet, ss::RowIndex(0), ss::ColIndex(0));
+    EXPECT_TRUE(title.font.bold());
+    EXPECT_EQ(title.font.pixelSize(), 21);
+    EXPECT_EQ(title.alignment, Qt::AlignHCenter | Qt::AlignVCenter);
+    const CellLook caption = p.look(sheet, ss::RowIndex(1), ss::ColIndex(0));
+    EXPECT_EQ(caption.fill, QColor(0xD9, 0xE1, 0xF2));
+    EXPECT_EQ(caption.borders.bottom.style, ss::BorderStyle::Medium);
+    EXPECT_EQ(caption.borders.bottom.color, ss::rgb(0, 0, 0xFF));
+    const ss::Borders b = p.look(sheet, ss::RowIndex(2), ss::ColIndex(2)).borders;
+    EXPECT_EQ(b.left.style, ss::BorderStyle::Thin);
+    EXPECT_EQ(b.right.style, ss::BorderStyle::Double);
+    EXPECT_EQ(b.top.style, ss::BorderStyle::Dashed);
+    EXPECT_EQ(b.bottom.style, ss::BorderStyle::Thick);
 }

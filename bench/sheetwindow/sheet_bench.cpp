@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+
+// The spreadsheet window's figures: opening a strips workbook of many employees up to its first
+// screen, painting while scrolling to its end, and exporting strips to PDF. Prints one line per
+// figure. Run on the offscreen platform by run_sheet.sh.
+//
+//   qelvo-sheet-bench [EMPLOYEES [PDF_STRIPS]]     defaults: 100000 and 1000
+#include "export/xlsxwriter.h"
+#include "import/reader.h"
+#include "model/workbook.h"
+#include "sheetview.h"
+#include "sheetwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A strips workbook as the payslip run makes it: a merged title and a caption row per strip,
+// the employee's row, an empty row; borders, fills and number formats as payslips have them.
+std::unique_ptr<ss::Workbook> strips(int employees, int columns = 10)
+{
+    auto book = std::make_unique<ss::Workbook>();
+    ss::Sheet& s = book->addSheet("Sheet1");
+    ss::CellStyle border;
+    const ss::BorderLine thin{ss::BorderStyle::Thin, ss::kAutoColor};
+    border.borders = {thin, thin, thin, thin};
+    ss::CellStyle caption = border;
+    caption.font.bold = true;
+    caption.fill = {ss::FillPattern::Solid, ss::rgb(0xDD, 0xEB, 0xF7), ss::kAutoColor};
+    caption.alignment.horizontal = ss::HAlign::Center;
+    ss::CellStyle title = caption;
+    title.font.size = 14;
+    ss::CellStyle money = border;
+    money.numberFormat = "#,##0.00";
+    const ss::StyleId sb = book->styles().intern(border), sc = book->styles().intern(caption),
+                      st = book->styles().intern(title), sm = book->styles().intern(money);
+    for (int c = 0; c < columns; ++c)
+        s.setColumnWidth(ss::ColIndex(c), 11.7109375);
+    for (int i = 0; i < employees; ++i) {
+        const ss::RowIndex r = ss::RowIndex(i) * 4;
+        s.setText(r, 0, "工资条", st);
+        for (int c = 1; c < columns; ++c)
+            s.setEmpty(r, ss::ColIndex(c), st);
+        s.addMerge({r, 0, r, ss::ColIndex(columns - 1)});
+        for (int c = 0; c < columns; ++c)
+            s.setText(r + 1, ss::ColIndex(c), c == 0 ? "姓名" : "项目" + std::to_string(c), sc);
+        s.setText(r + 2, 0, "员工" + std::to_string(i + 1), sb);
+        for (int c = 1; c < columns; ++c)
+            s.setNumber(r + 2, ss::ColIndex(c), 1000.25 * c + i, sm);
+    }
+    return book;
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int employees = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int pdfStrips = argc > 2 ? std::atoi(argv[2]) : 1000;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("strips.xlsx"));
+    {
+        QElapsedTimer t;
+        t.start();
+        ss::writeXlsx(*strips(employees), QFile::encodeName(file).toStdString());
+        std::printf("write %d strips (%d rows) as xlsx: %.0f ms (setup, not a goal)\n", employees, employees * 4,
+                    ms(t));
+    }
+
+    {
+        QElapsedTimer t;
+        t.start();
+        const auto book = ss::readWorkbook(QFile::encodeName(file).toStdString());
+        std::printf("engine read alone: %.0f ms\n", ms(t));
+    }
+
+    sheetwindow::SheetWindow window;
+    window.resize(1280, 900);
+    QElapsedTimer t;
+    t.start();
+    window.openFile(file);
+    const double opened = ms(t);
+    window.show();
+    window.view()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    std::printf("open %d strips and show the first screen: %.0f ms (read and layout %.0f ms; goal < 3000)\n",
+                employees, ms(t), opened);
+
+    // Scrolling: a page at a time through the first thousand pages, then a jump to the end.
+    sheetwindow::SheetView* view = window.view();
+    std::vector<double> frames;
+    for (int i = 0; i < 1000; ++i) {
+        QElapsedTimer f;
+        f.start();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &key);
+        view->viewport()->repaint();
+        frames.push_back(ms(f));
+    }
+    QElapsedTimer end;
+    end.start();
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view, &ctrlEnd);
+    view->viewport()->repaint();
+    const double endMs = ms(end);
+    std::sort(frames.begin(), frames.end());
+    std::printf("scroll page by page: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms a frame "
+                "(goal: fluid, < 16 ms)\n",
+                frames[frames.size() / 2], frames[frames.size() * 99 / 100], frames.back());
+    std::printf("jump to the last row (%u) and paint: %.2f ms\n", view->currentCell().row + 1, endMs);
+
+    sheetwindow::SheetWindow pdfWindow;
+    pdfWindow.setUntitledWorkbook(strips(pdfStrips), QStringLiteral("工作簿1"));
+    const QString pdf = dir.filePath(QStringLiteral("strips.pdf"));
+    QElapsedTimer p;
+    p.start();
+    const bool ok = pdfWindow.exportPdf(pdf);
+    std::printf("export %d strips to PDF: %.0f ms, %d pages, %lld bytes%s (goal < 10000)\n", pdfStrips, ms(p),
+                pdfWindow.currentPrint()->pageCount(), qint64(QFile(pdf).size()), ok ? "" : " FAILED");
+    return ok ? 0 : 1;
+}
