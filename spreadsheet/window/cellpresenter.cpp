@@ -164,6 +164,8 @@ const CellPresenter::StyleLook& CellPresenter::styleLook(ss::StyleId id) const
         l->wrap = s.alignment.wrap || s.alignment.horizontal == ss::HAlign::Justify
             || s.alignment.horizontal == ss::HAlign::Distributed;
         l->indentPx = s.alignment.indent * 9;
+        l->format = NumberFormat(s.numberFormat);
+        l->plainText = s.numberFormat == "General" || s.numberFormat == "@";
         const ss::Font& base = m_book.styles().at(0).font;
         l->heightFactor = s.font.size > base.size && base.size > 0
             ? s.font.size / base.size : 0; // a factor of the default height, applied later
@@ -174,17 +176,17 @@ const CellPresenter::StyleLook& CellPresenter::styleLook(ss::StyleId id) const
 
 QString CellPresenter::displayText(const ss::Sheet& sheet, const ss::Cell& cell) const
 {
-    const ss::CellStyle& style = m_book.styles().at(cell.style < m_book.styles().size() ? cell.style : 0);
+    const StyleLook& st = styleLook(cell.style);
     switch (cell.type) {
     case ss::CellType::Empty:
         return {};
     case ss::CellType::Number:
-        return QString::fromStdString(formatNumber(cell.number, style.numberFormat, m_book.date1904()).text);
+        return QString::fromStdString(st.format.format(cell.number, m_book.date1904()).text);
     case ss::CellType::Text: {
         const std::string_view t = sheet.text(cell);
-        if (style.numberFormat == "General" || style.numberFormat == "@")
+        if (st.plainText)
             return QString::fromUtf8(t.data(), qsizetype(t.size()));
-        return QString::fromStdString(formatText(t, style.numberFormat).text);
+        return QString::fromStdString(st.format.formatText(t).text);
     }
     case ss::CellType::Boolean:
         return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
@@ -222,7 +224,7 @@ CellLook CellPresenter::look(const ss::Sheet& sheet, const ss::Cell* cell, ss::C
         l.hasValue = true;
         switch (cell->type) {
         case ss::CellType::Number: {
-            const FormattedText ft = formatNumber(cell->number, style.numberFormat, m_book.date1904());
+            const FormattedText ft = st.format.format(cell->number, m_book.date1904());
             l.text = QString::fromStdString(ft.text);
             if (ft.color)
                 l.textColor = toQColor(*ft.color, Qt::black);
@@ -233,10 +235,10 @@ CellLook CellPresenter::look(const ss::Sheet& sheet, const ss::Cell* cell, ss::C
         }
         case ss::CellType::Text: {
             const std::string_view t = sheet.text(*cell);
-            if (style.numberFormat == "General" || style.numberFormat == "@") {
+            if (st.plainText) {
                 l.text = QString::fromUtf8(t.data(), qsizetype(t.size()));
             } else {
-                const FormattedText ft = formatText(t, style.numberFormat);
+                const FormattedText ft = st.format.formatText(t);
                 l.text = QString::fromStdString(ft.text);
                 if (ft.color)
                     l.textColor = toQColor(*ft.color, Qt::black);

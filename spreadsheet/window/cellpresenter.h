@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/workbook.h"
+#include "numberformat.h"
 
 #include <QColor>
 #include <QFont>
@@ -72,6 +73,8 @@ private:
         bool wrap = false;
         int indentPx = 0;
         double heightFactor = 0; // font size over the default font size, when larger
+        NumberFormat format{"General"};
+        bool plainText = true; // texts show as they are (General or "@")
     };
     const StyleLook& styleLook(ss::StyleId id) const;
 

@@ -19,6 +19,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 
 #include <cstdio>
 #include <memory>
@@ -53,7 +54,9 @@ int main(int argc, char** argv)
             return QMessageBox::Ok;
         });
     }
-    auto fail = [batch](const QString& text) {
+    std::unique_ptr<QProgressDialog> busy;
+    auto fail = [batch, &busy](const QString& text) {
+        busy.reset();
         if (batch)
             std::fprintf(stderr, "qelvo-sheet: %s\n", text.toLocal8Bit().constData());
         else
@@ -62,6 +65,14 @@ int main(int argc, char** argv)
     };
 
     SheetWindow window;
+    // Reading a large workbook takes seconds; say so rather than show nothing meanwhile.
+    if (!batch) {
+        busy = std::make_unique<QProgressDialog>(QStringLiteral("正在打开工作簿…"), QString(), 0, 0);
+        busy->setWindowTitle(QStringLiteral("Qelvo"));
+        busy->setMinimumDuration(0);
+        busy->show();
+        QCoreApplication::processEvents();
+    }
     if (parser.isSet(handover)) {
         const QString path = parser.value(handover);
         std::shared_ptr<ss::Workbook> book;
@@ -81,6 +92,7 @@ int main(int argc, char** argv)
         }
     }
 
+    busy.reset();
     if (batch) {
         if (!window.workbook())
             return fail(QStringLiteral("no workbook to write"));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace sheetwindow {
@@ -795,21 +796,39 @@ std::string formatGeneral(double value)
     return value < 0 ? "-" + s : s;
 }
 
-FormattedText formatNumber(double value, std::string_view code, bool date1904)
+struct NumberFormat::Parsed {
+    bool general = false;
+    std::vector<Section> all;
+    std::vector<Section> numbers; // without the text section
+};
+
+NumberFormat::NumberFormat(std::string_view code)
+{
+    auto p = std::make_shared<Parsed>();
+    p->general = code.empty() || (code.size() == 7 && startsWithNoCase(code, 0, "general"));
+    if (!p->general) {
+        p->all = parseSections(code);
+        p->numbers = p->all;
+        // The text section takes no part in choosing a number's section.
+        if (p->numbers.size() == 4
+            || (p->numbers.size() > 1 && p->numbers.back().hasAt && !p->numbers.back().isNumber))
+            p->numbers.pop_back();
+    }
+    m_parsed = std::move(p);
+}
+
+FormattedText NumberFormat::format(double value, bool date1904) const
 {
     FormattedText out;
     if (!std::isfinite(value)) {
         out.text = "#NUM!";
         return out;
     }
-    if (code.empty() || (code.size() == 7 && startsWithNoCase(code, 0, "general"))) {
+    if (m_parsed->general) {
         out.text = formatGeneral(value);
         return out;
     }
-    std::vector<Section> sections = parseSections(code);
-    // The text section takes no part in choosing a number's section.
-    if (sections.size() == 4 || (sections.size() > 1 && sections.back().hasAt && !sections.back().isNumber))
-        sections.pop_back();
+    const std::vector<Section>& sections = m_parsed->numbers;
 
     const Section* chosen = nullptr;
     bool showMinus = false;
@@ -873,13 +892,13 @@ FormattedText formatNumber(double value, std::string_view code, bool date1904)
     return out;
 }
 
-FormattedText formatText(std::string_view text, std::string_view code)
+FormattedText NumberFormat::formatText(std::string_view text) const
 {
     FormattedText out;
     out.text = std::string(text);
-    if (code.empty())
+    if (m_parsed->general)
         return out;
-    std::vector<Section> sections = parseSections(code);
+    const std::vector<Section>& sections = m_parsed->all;
     const Section* textSection = nullptr;
     if (sections.size() >= 4)
         textSection = &sections[3];
@@ -900,6 +919,16 @@ FormattedText formatText(std::string_view text, std::string_view code)
     }
     out.text = s;
     return out;
+}
+
+FormattedText formatNumber(double value, std::string_view code, bool date1904)
+{
+    return NumberFormat(code).format(value, date1904);
+}
+
+FormattedText formatText(std::string_view text, std::string_view code)
+{
+    return NumberFormat(code).formatText(text);
 }
 
 } // namespace sheetwindow

@@ -4,6 +4,7 @@
 
 #include "model/style.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,19 @@ FormattedText formatNumber(double value, std::string_view code, bool date1904 = 
 // A text cell through the format's text section ("@" stands for the text); without a text
 // section the text shows as it is.
 FormattedText formatText(std::string_view text, std::string_view code);
+
+// A format code read once, for formatting many values the same way as the functions above.
+// Cheap to copy (the parsed code is shared and never changes).
+class NumberFormat {
+public:
+    explicit NumberFormat(std::string_view code);
+    FormattedText format(double value, bool date1904 = false) const;
+    FormattedText formatText(std::string_view text) const;
+
+private:
+    struct Parsed;
+    std::shared_ptr<const Parsed> m_parsed;
+};
 
 // The General format alone: at most 11 characters, switching to scientific notation for very
 // large or small magnitudes, as a column of standard width shows numbers.
