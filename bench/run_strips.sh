@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$(dirname "$here")/build}
 results="$here/results"
 py=/usr/bin/python3
-tool="$build/tools/qelvo-strips"
+tool="$build/bin/qelvo-strips"
 gui="$build/bench/qelvo-gui-run-bench"
 mkdir -p "$results"
 [ -x "$tool" ] || { echo "no $tool: build first (bash scripts/build.sh)" >&2; exit 2; }

@@ -31,6 +31,11 @@ Application::Application(int& argc, char** argv)
     setApplicationVersion(QStringLiteral("1.1"));
     setWindowIcon(QIcon(QStringLiteral(":/qelvo/qelvo.png")));
     installFontSubstitutions();
+    // Message boxes and dialogs without a font of their own use the forms' face, which holds
+    // the Chinese characters, rather than whatever face the desktop would fall back to.
+    QFont base = font();
+    base.setFamily(QStringLiteral("MS Sans Serif"));
+    setFont(base);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -6,4 +6,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-exec ./build/ZedivIR/qelvo
+exec ./build/bin/qelvo
