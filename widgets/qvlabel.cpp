@@ -96,7 +96,12 @@ QSize TQvLabel::measuredSize() const
     // An empty caption still measures one blank, so the label keeps a line's height.
     const QString text = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
     const int available = m_wordWrap ? qMax(1, width() - 2 * m_textMargin) : 0x100000;
-    const QSize textSize = fontMetrics().boundingRect(QRect(0, 0, available, 0x100000), textFlags(), text).size();
+    const QFontMetrics fm = fontMetrics();
+    QSize textSize = fm.boundingRect(QRect(0, 0, available, 0x100000), textFlags(), text).size();
+    // Unwrapped text is as high as its lines; the bounding box of some faces rounds a pixel
+    // higher, which would make labels of the same font differ in height.
+    if (!m_wordWrap)
+        textSize.setHeight(fm.height() + int(text.count(QLatin1Char('\n'))) * fm.lineSpacing());
     return textSize + QSize(2 * m_textMargin, 2 * m_textMargin);
 }
 
