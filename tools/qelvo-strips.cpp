@@ -211,7 +211,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        ss::writeXlsx(*strips, output);
+        ss::writeXlsx(*strips, output, ss::Compression::Fast);
     } catch (const std::exception& e) {
         std::cerr << "qelvo-strips: " << e.what() << "\n";
         return kOutputRefused;

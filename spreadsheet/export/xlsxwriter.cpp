@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -496,7 +498,45 @@ std::string makeTempPath(const std::string& path)
 
 } // namespace
 
-void writeXlsx(const Workbook& book, const std::string& path)
+} // namespace ss
+
+// libxlsxwriter offers no compression setting, and deflate at its default level is a third of
+// the time of writing a payroll's strips. Its zip library is reached through this one call, so
+// the engine defines it too: the executables export it (see spreadsheet/CMakeLists.txt), the
+// library's calls land here, and the level is lowered while a Fast write runs on this thread.
+// Every other caller, and every argument but the level, passes through unchanged.
+namespace {
+thread_local int t_deflateLevel = -1; // Z_DEFAULT_COMPRESSION: leave the library's choice
+std::atomic<std::size_t> g_hookCalls{0};
+} // namespace
+
+extern "C" int zipOpenNewFileInZip4_64(void* file, const char* filename, const void* zipfi, const void* extraLocal,
+                                       unsigned sizeExtraLocal, const void* extraGlobal, unsigned sizeExtraGlobal,
+                                       const char* comment, int method, int level, int raw, int windowBits,
+                                       int memLevel, int strategy, const char* password,
+                                       unsigned long crcForCrypting, unsigned long versionMadeBy,
+                                       unsigned long flagBase, int zip64)
+{
+    using Real = int (*)(void*, const char*, const void*, const void*, unsigned, const void*, unsigned, const char*,
+                         int, int, int, int, int, int, const char*, unsigned long, unsigned long, unsigned long, int);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+    if (!real)
+        return -104; // ZIP_INTERNALERROR: the library reports the write as failed
+    ++g_hookCalls;
+    if (level == -1 && t_deflateLevel != -1)
+        level = t_deflateLevel;
+    return real(file, filename, zipfi, extraLocal, sizeExtraLocal, extraGlobal, sizeExtraGlobal, comment, method,
+                level, raw, windowBits, memLevel, strategy, password, crcForCrypting, versionMadeBy, flagBase, zip64);
+}
+
+namespace ss {
+
+std::size_t compressionHookCalls()
+{
+    return g_hookCalls.load();
+}
+
+void writeXlsx(const Workbook& book, const std::string& path, Compression compression)
 {
     if (path.empty())
         throw Error("no file name given for the workbook");
@@ -506,6 +546,10 @@ void writeXlsx(const Workbook& book, const std::string& path)
     const std::string temp = makeTempPath(path);
     try {
         errno = 0;
+        struct Level {
+            explicit Level(int level) { t_deflateLevel = level; }
+            ~Level() { t_deflateLevel = -1; }
+        } level(compression == Compression::Fast ? 1 : -1);
         Writer(book, path, temp).write();
         // The new file gets the permissions a newly created file would have.
         const mode_t mask = ::umask(0);

@@ -4,6 +4,7 @@
 
 #include "model/workbook.h"
 
+#include <cstddef>
 #include <string>
 
 namespace ss {
@@ -27,6 +28,15 @@ namespace ss {
 // The file appears complete or not at all: the data goes to a temporary file beside `path`
 // that replaces `path` only once it is whole. Throws ss::Error with the path and the cause.
 // Cost: one pass over the cells, no allocation per cell; memory stays flat with sheet size.
-void writeXlsx(const Workbook& book, const std::string& path);
+//
+// Compression: Standard is the library's usual deflate level. Fast (deflate level 1) writes a
+// large workbook in about two thirds of the time for a file about a third larger; the strips
+// tool and the window's handover use it.
+enum class Compression { Standard, Fast };
+void writeXlsx(const Workbook& book, const std::string& path, Compression compression = Compression::Standard);
+
+// How often the library's zip entries passed through the engine's compression hook in this
+// process (0 where the hook is not linked in and Fast falls back to Standard); for tests.
+std::size_t compressionHookCalls();
 
 } // namespace ss

@@ -53,7 +53,7 @@ qint64 showDetached(const ss::Workbook& book, const HandoverOptions& options)
         throw ss::Error("cannot create a temporary folder for the spreadsheet window: "
                         + dir.errorString().toStdString());
     const QString path = dir.filePath(fileNameFor(options.title));
-    ss::writeXlsx(book, QFile::encodeName(path).toStdString());
+    ss::writeXlsx(book, QFile::encodeName(path).toStdString(), ss::Compression::Fast);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
     QStringList args{QStringLiteral("--handover"), path, QStringLiteral("--title"), options.title};
