@@ -12,13 +12,13 @@
 // bold, filled title over the columns when there are two header rows or more, then a bordered
 // row of captions; the employee row has bordered numbers with two decimals and thousands
 // separators, a date and a Chinese name.
-struct StripsSpec {
+struct StripsShape {
     int employees = 10;
     int headerRows = 1;
     int columns = 6;
 };
 
-inline std::unique_ptr<ss::Workbook> makeStripsBook(const StripsSpec& spec)
+inline std::unique_ptr<ss::Workbook> makeStripsBook(const StripsShape& shape)
 {
     auto book = std::make_unique<ss::Workbook>();
     ss::Sheet& sheet = book->addSheet("Sheet1");
@@ -42,16 +42,16 @@ inline std::unique_ptr<ss::Workbook> makeStripsBook(const StripsSpec& spec)
     const ss::StyleId sMoney = book->styles().intern(money);
     const ss::StyleId sDate = book->styles().intern(date);
 
-    const int h = spec.headerRows;
+    const int h = shape.headerRows;
     const int period = h + 2;
-    for (ss::ColIndex c = 0; c < ss::ColIndex(spec.columns); ++c)
+    for (ss::ColIndex c = 0; c < ss::ColIndex(shape.columns); ++c)
         sheet.setColumnWidth(c, c == 0 ? 12.7109375 : 10.7109375);
-    for (int i = 0; i < spec.employees; ++i) {
+    for (int i = 0; i < shape.employees; ++i) {
         const ss::RowIndex top = ss::RowIndex(i * period);
         for (int k = 0; k < h; ++k) {
             const ss::RowIndex r = top + ss::RowIndex(k);
             const bool isTitle = k + 1 < h && k == 0;
-            for (ss::ColIndex c = 0; c < ss::ColIndex(spec.columns); ++c) {
+            for (ss::ColIndex c = 0; c < ss::ColIndex(shape.columns); ++c) {
                 if (isTitle && c == 0)
                     sheet.setText(r, c, "工资条", sTitle);
                 else if (isTitle)
@@ -60,12 +60,12 @@ inline std::unique_ptr<ss::Workbook> makeStripsBook(const StripsSpec& spec)
                     sheet.setText(r, c, c == 0 ? "姓名" : c == 1 ? "发放日期" : "项目" + std::to_string(c), sCaption);
             }
             if (isTitle)
-                sheet.addMerge({r, 0, r, ss::ColIndex(spec.columns - 1)});
+                sheet.addMerge({r, 0, r, ss::ColIndex(shape.columns - 1)});
         }
         const ss::RowIndex er = top + ss::RowIndex(h);
         sheet.setText(er, 0, "员工" + std::to_string(i + 1), sBorder);
         sheet.setNumber(er, 1, 45306 + i % 28, sDate); // 2024-01-15 onwards
-        for (ss::ColIndex c = 2; c < ss::ColIndex(spec.columns); ++c)
+        for (ss::ColIndex c = 2; c < ss::ColIndex(shape.columns); ++c)
             sheet.setNumber(er, c, 1234.5 * double(c) + i, sMoney);
     }
     return book;
