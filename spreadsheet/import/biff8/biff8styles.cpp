@@ -4,97 +4,14 @@
 
 #include "biff8stream.h"
 
-#include <iterator>
-
 namespace ss::biff8 {
 
 namespace {
-
-// Excel's default palette for indexes 8 to 63, as 0xRRGGBB.
-constexpr std::uint32_t kDefaultPalette[56] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
-};
-
-// Indexes 0 to 7 are fixed and not changed by PALETTE.
-constexpr std::uint32_t kFixedColors[8] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-};
 
 Color fromRgb(std::uint32_t v)
 {
     return rgb(std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v));
 }
-
-// Ids 23 to 36 and 50 to 58 belong to the locale; these are the Chinese (PRC) codes, which
-// Chinese Excel uses without writing a FORMAT record for them. The rest are Excel's own. The
-// .xlsx reader knows the same ids, so that one workbook reads alike in both formats.
-const char* const kBuiltinFormats[59] = {
-    "General",
-    "0",
-    "0.00",
-    "#,##0",
-    "#,##0.00",
-    "\"$\"#,##0_);(\"$\"#,##0)",
-    "\"$\"#,##0_);[Red](\"$\"#,##0)",
-    "\"$\"#,##0.00_);(\"$\"#,##0.00)",
-    "\"$\"#,##0.00_);[Red](\"$\"#,##0.00)",
-    "0%",
-    "0.00%",
-    "0.00E+00",
-    "# ?/?",
-    "# ?\?/?\?",
-    "mm-dd-yy",
-    "d-mmm-yy",
-    "d-mmm",
-    "mmm-yy",
-    "h:mm AM/PM",
-    "h:mm:ss AM/PM",
-    "h:mm",
-    "h:mm:ss",
-    "m/d/yy h:mm",
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    "yyyy\"年\"m\"月\"",
-    "m\"月\"d\"日\"",
-    "m\"月\"d\"日\"",
-    "m-d-yy",
-    "yyyy\"年\"m\"月\"d\"日\"",
-    "h\"时\"mm\"分\"",
-    "h\"时\"mm\"分\"ss\"秒\"",
-    "上午/下午h\"时\"mm\"分\"",
-    "上午/下午h\"时\"mm\"分\"ss\"秒\"",
-    "yyyy\"年\"m\"月\"",
-    "#,##0 ;(#,##0)",
-    "#,##0 ;[Red](#,##0)",
-    "#,##0.00;(#,##0.00)",
-    "#,##0.00;[Red](#,##0.00)",
-    "_(* #,##0_);_(* \\(#,##0\\);_(* \"-\"_);_(@_)",
-    "_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)",
-    "_(* #,##0.00_);_(* \\(#,##0.00\\);_(* \"-\"?\?_);_(@_)",
-    "_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"?\?_);_(@_)",
-    "mm:ss",
-    "[h]:mm:ss",
-    "mmss.0",
-    "##0.0E+0",
-    "@",
-    "yyyy\"年\"m\"月\"",
-    "m\"月\"d\"日\"",
-    "yyyy\"年\"m\"月\"",
-    "m\"月\"d\"日\"",
-    "m\"月\"d\"日\"",
-    "上午/下午h\"时\"mm\"分\"",
-    "上午/下午h\"时\"mm\"分\"ss\"秒\"",
-    "yyyy\"年\"m\"月\"",
-    "m\"月\"d\"日\"",
-};
 
 HAlign hAlign(std::uint8_t v)
 {
@@ -117,15 +34,10 @@ VAlign vAlign(std::uint8_t v)
 
 } // namespace
 
-const char* builtinNumberFormat(std::uint16_t id)
-{
-    return id < std::size(kBuiltinFormats) ? kBuiltinFormats[id] : nullptr;
-}
-
 StyleCollector::StyleCollector()
 {
     for (std::size_t i = 0; i < 56; ++i)
-        m_palette[i] = fromRgb(kDefaultPalette[i]);
+        m_palette[i] = fromRgb(defaultIndexedColor(i + 8));
 }
 
 bool StyleCollector::addXf(const std::uint8_t* d, std::size_t size)
@@ -175,8 +87,9 @@ bool StyleCollector::setPalette(const std::uint8_t* d, std::size_t size)
 
 Color StyleCollector::color(std::uint16_t index) const
 {
+    // 0 to 7 are fixed; PALETTE replaces only 8 to 63.
     if (index < 8)
-        return fromRgb(kFixedColors[index]);
+        return fromRgb(defaultIndexedColor(index));
     if (index < 64)
         return m_palette[index - 8];
     // 64 and up are the system's window text and background, tooltip colours and "automatic".
@@ -214,7 +127,7 @@ CellStyle StyleCollector::cellStyle(std::size_t index) const
     auto custom = m_formats.find(xf.format);
     if (custom != m_formats.end())
         s.numberFormat = custom->second;
-    else if (const char* code = builtinNumberFormat(xf.format))
+    else if (const std::string_view code = ss::builtinNumberFormat(xf.format); !code.empty())
         s.numberFormat = code;
 
     if (xf.pattern != 0) {

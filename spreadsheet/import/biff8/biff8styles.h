@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include "import/spreadsheetformats.h"
 #include "model/style.h"
 
 #include <cstdint>
@@ -14,9 +15,12 @@
 // when a style is asked for, since PALETTE follows the XF records in the stream.
 namespace ss::biff8 {
 
-// The format code Excel gives a built-in number format id (0 to 58), or nullptr for an id it
-// does not define.
-const char* builtinNumberFormat(std::uint16_t id);
+// The shared built-in format code of `id` as a C string, or nullptr for an id without one.
+inline const char* builtinNumberFormat(std::uint16_t id)
+{
+    const std::string_view code = ss::builtinNumberFormat(id);
+    return code.empty() ? nullptr : code.data();
+}
 
 struct FontRecord {
     std::string name;

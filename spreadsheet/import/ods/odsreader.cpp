@@ -5,6 +5,7 @@
 #include "odsstyles.h"
 #include "odstable.h"
 
+#include "import/spreadsheetformats.h"
 #include "import/xmlparser.h"
 #include "import/zippackage.h"
 
@@ -56,16 +57,6 @@ std::optional<double> parseNumber(const char* text)
     if (ec != std::errc() || !std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
 }
 
 // office:date-value ("2026-12-10" or "2026-12-10T08:30:00.5") as a serial day number.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "xlsxcommon.h"
 
+#include "import/spreadsheetformats.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -16,17 +18,6 @@ std::string_view trim(std::string_view s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
 }
 
 bool digits(std::string_view s, std::size_t pos, std::size_t n, unsigned& out)
@@ -180,70 +171,6 @@ std::optional<double> isoToSerial(std::string_view s, bool date1904)
     if (!date1904 && serial < 61)
         serial -= 1;
     return serial + seconds / 86400.0;
-}
-
-std::string_view builtinNumberFormat(std::uint32_t id)
-{
-    switch (id) {
-    case 0: return "General";
-    case 1: return "0";
-    case 2: return "0.00";
-    case 3: return "#,##0";
-    case 4: return "#,##0.00";
-    case 5: return "\"$\"#,##0_);(\"$\"#,##0)";
-    case 6: return "\"$\"#,##0_);[Red](\"$\"#,##0)";
-    case 7: return "\"$\"#,##0.00_);(\"$\"#,##0.00)";
-    case 8: return "\"$\"#,##0.00_);[Red](\"$\"#,##0.00)";
-    case 9: return "0%";
-    case 10: return "0.00%";
-    case 11: return "0.00E+00";
-    case 12: return "# ?/?";
-    case 13: return "# ?\?/?\?";
-    case 14: return "mm-dd-yy";
-    case 15: return "d-mmm-yy";
-    case 16: return "d-mmm";
-    case 17: return "mmm-yy";
-    case 18: return "h:mm AM/PM";
-    case 19: return "h:mm:ss AM/PM";
-    case 20: return "h:mm";
-    case 21: return "h:mm:ss";
-    case 22: return "m/d/yy h:mm";
-    // Ids 27 to 36 and 50 to 58 are built in for Chinese (PRC) Excel, which writes them without
-    // a definition.
-    case 27: return "yyyy\"年\"m\"月\"";
-    case 28: return "m\"月\"d\"日\"";
-    case 29: return "m\"月\"d\"日\"";
-    case 30: return "m-d-yy";
-    case 31: return "yyyy\"年\"m\"月\"d\"日\"";
-    case 32: return "h\"时\"mm\"分\"";
-    case 33: return "h\"时\"mm\"分\"ss\"秒\"";
-    case 34: return "上午/下午h\"时\"mm\"分\"";
-    case 35: return "上午/下午h\"时\"mm\"分\"ss\"秒\"";
-    case 36: return "yyyy\"年\"m\"月\"";
-    case 37: return "#,##0 ;(#,##0)";
-    case 38: return "#,##0 ;[Red](#,##0)";
-    case 39: return "#,##0.00;(#,##0.00)";
-    case 40: return "#,##0.00;[Red](#,##0.00)";
-    case 41: return "_(* #,##0_);_(* \\(#,##0\\);_(* \"-\"_);_(@_)";
-    case 42: return "_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)";
-    case 43: return "_(* #,##0.00_);_(* \\(#,##0.00\\);_(* \"-\"?\?_);_(@_)";
-    case 44: return "_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"?\?_);_(@_)";
-    case 45: return "mm:ss";
-    case 46: return "[h]:mm:ss";
-    case 47: return "mmss.0";
-    case 48: return "##0.0E+0";
-    case 49: return "@";
-    case 50: return "yyyy\"年\"m\"月\"";
-    case 51: return "m\"月\"d\"日\"";
-    case 52: return "yyyy\"年\"m\"月\"";
-    case 53: return "m\"月\"d\"日\"";
-    case 54: return "m\"月\"d\"日\"";
-    case 55: return "上午/下午h\"时\"mm\"分\"";
-    case 56: return "上午/下午h\"时\"mm\"分\"ss\"秒\"";
-    case 57: return "yyyy\"年\"m\"月\"";
-    case 58: return "m\"月\"d\"日\"";
-    default: return {};
-    }
 }
 
 bool relTypeIs(std::string_view type, std::string_view kind)

@@ -32,9 +32,6 @@ bool parseBool(std::string_view s, bool fallback = false);
 // accepted) as a serial date number of the given date system; nullopt when malformed.
 std::optional<double> isoToSerial(std::string_view s, bool date1904);
 
-// The format code of a built-in number format id, or an empty view for an id without one.
-std::string_view builtinNumberFormat(std::uint32_t id);
-
 // One relationship of a package part.
 struct Relationship {
     std::string id;

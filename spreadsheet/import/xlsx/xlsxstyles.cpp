@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "xlsxstyles.h"
 
+#include "import/spreadsheetformats.h"
 #include "import/xmlparser.h"
 #include "import/zippackage.h"
 #include "xlsxcommon.h"
@@ -13,17 +14,6 @@
 namespace ss::xlsx {
 
 namespace {
-
-// The 64 colours of the default indexed palette.
-constexpr std::uint32_t kPalette[64] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
 // The default Office theme, in file order (dk1, lt1, dk2, lt2, accent1..6, hlink, folHlink).
 constexpr std::uint32_t kDefaultTheme[12] = {0x000000, 0xFFFFFF, 0x44546A, 0xE7E6E6,
@@ -471,7 +461,7 @@ std::vector<StyleId> readStyles(const ZipPackage& package, std::string_view memb
             if (c.value < h.indexed.size())
                 v = h.indexed[c.value];
             else if (c.value < 64)
-                v = kPalette[c.value];
+                v = defaultIndexedColor(c.value);
             else
                 return kAutoColor; // 64 and 65: the system's text and window colours
             break;
