@@ -15,6 +15,7 @@ import time
 
 import openpyxl
 from openpyxl.utils import column_index_from_string, get_column_letter
+from openpyxl.worksheet.merge import MergedCellRange
 
 
 def main():
@@ -62,7 +63,10 @@ def main():
         for k in range(h):
             copy_row(sr + k, top + k)
         for r0, c0, r1, c1 in header_merges:
-            out.merge_cells(start_row=top + r0, start_column=sc + c0, end_row=top + r1, end_column=sc + c1)
+            # merge_cells checks every earlier merge for a duplicate, which makes it quadratic;
+            # the peer is spared that and appends the range, which is all a strip needs.
+            out.merged_cells.ranges.append(MergedCellRange(
+                out, "%s%d:%s%d" % (get_column_letter(sc + c0), top + r0, get_column_letter(sc + c1), top + r1)))
         copy_row(er + 1 + i, top + h)
 
     out_book.save(out_path)
