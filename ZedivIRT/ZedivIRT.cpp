@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QCloseEvent>
 #include <climits>
+#include <utility>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
@@ -258,7 +259,7 @@ void TfrmZedivIRT::qvbtbtnExportClick()
         ~RunEnd()
         {
             w->m_running = false;
-            if (w->m_closeRequested)
+            if (std::exchange(w->m_closeRequested, false))
                 w->close();
         }
     } runEnd{this};
