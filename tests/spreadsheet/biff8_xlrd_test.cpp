@@ -5,7 +5,7 @@
 // script's --xlrd-dump mode. Both sides print the same facts in the same form (values, merges,
 // column widths, row heights, every cell's resolved format); the sorted lines must agree.
 #include "import/biff8/biff8reader.h"
-#include "import/biff8/biff8styles.h"
+#include "import/spreadsheetformats.h"
 
 #include <gtest/gtest.h>
 
@@ -208,9 +208,8 @@ std::vector<std::string> xlrdLines(const std::string& dump)
         }
         const auto id = line.find("numfmt=builtin:");
         if (id != std::string::npos) {
-            const char* code = biff8::builtinNumberFormat(
-                std::uint16_t(std::stoi(line.substr(id + 15))));
-            line = line.substr(0, id) + "numfmt=" + (code ? code : "General");
+            const std::string_view code = builtinNumberFormat(std::uint32_t(std::stoi(line.substr(id + 15))));
+            line = line.substr(0, id) + "numfmt=" + (code.empty() ? std::string_view("General") : code).data();
         }
         lines.push_back(line.rfind("date1904", 0) == 0 ? line : prefix + line);
     }

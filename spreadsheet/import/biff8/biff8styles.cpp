@@ -3,6 +3,7 @@
 #include "biff8styles.h"
 
 #include "biff8stream.h"
+#include "import/spreadsheetformats.h"
 
 namespace ss::biff8 {
 

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "import/spreadsheetformats.h"
 #include "model/style.h"
 
 #include <cstdint>
@@ -14,13 +13,6 @@
 // into the engine's cell styles. Records are collected as they come; colours are resolved only
 // when a style is asked for, since PALETTE follows the XF records in the stream.
 namespace ss::biff8 {
-
-// The shared built-in format code of `id` as a C string, or nullptr for an id without one.
-inline const char* builtinNumberFormat(std::uint16_t id)
-{
-    const std::string_view code = ss::builtinNumberFormat(id);
-    return code.empty() ? nullptr : code.data();
-}
 
 struct FontRecord {
     std::string name;
