@@ -11,6 +11,7 @@
 #include "model/workbook.h"
 #include "sheetview.h"
 #include "sheetwindow.h"
+#include "stripsbook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,40 +27,11 @@
 
 namespace {
 
-// A strips workbook as the payslip run makes it: a merged title and a caption row per strip,
-// the employee's row, an empty row; borders, fills and number formats as payslips have them.
-std::unique_ptr<ss::Workbook> strips(int employees, int columns = 10)
+// The strips workbook the window tests use: a merged title and a caption row per strip, the
+// employee's row, an empty row, ten columns.
+std::unique_ptr<ss::Workbook> strips(int employees)
 {
-    auto book = std::make_unique<ss::Workbook>();
-    ss::Sheet& s = book->addSheet("Sheet1");
-    ss::CellStyle border;
-    const ss::BorderLine thin{ss::BorderStyle::Thin, ss::kAutoColor};
-    border.borders = {thin, thin, thin, thin};
-    ss::CellStyle caption = border;
-    caption.font.bold = true;
-    caption.fill = {ss::FillPattern::Solid, ss::rgb(0xDD, 0xEB, 0xF7), ss::kAutoColor};
-    caption.alignment.horizontal = ss::HAlign::Center;
-    ss::CellStyle title = caption;
-    title.font.size = 14;
-    ss::CellStyle money = border;
-    money.numberFormat = "#,##0.00";
-    const ss::StyleId sb = book->styles().intern(border), sc = book->styles().intern(caption),
-                      st = book->styles().intern(title), sm = book->styles().intern(money);
-    for (int c = 0; c < columns; ++c)
-        s.setColumnWidth(ss::ColIndex(c), 11.7109375);
-    for (int i = 0; i < employees; ++i) {
-        const ss::RowIndex r = ss::RowIndex(i) * 4;
-        s.setText(r, 0, "工资条", st);
-        for (int c = 1; c < columns; ++c)
-            s.setEmpty(r, ss::ColIndex(c), st);
-        s.addMerge({r, 0, r, ss::ColIndex(columns - 1)});
-        for (int c = 0; c < columns; ++c)
-            s.setText(r + 1, ss::ColIndex(c), c == 0 ? "姓名" : "项目" + std::to_string(c), sc);
-        s.setText(r + 2, 0, "员工" + std::to_string(i + 1), sb);
-        for (int c = 1; c < columns; ++c)
-            s.setNumber(r + 2, ss::ColIndex(c), 1000.25 * c + i, sm);
-    }
-    return book;
+    return makeStripsBook({employees, 2, 10});
 }
 
 double ms(const QElapsedTimer& t)
