@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "import/biff8/biff8reader.h"
 #include "model/dump.h"
+#include "readertest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,39 +16,12 @@ using namespace ss;
 
 namespace {
 
-const std::string kData = QELVO_TEST_DATA;
-
-std::vector<char> load(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("missing fixture " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using namespace readertest;
 
 std::unique_ptr<Workbook> readFile(const std::string& path)
 {
-    const std::vector<char> bytes = load(path);
+    const std::vector<char> bytes = loadBytes(path);
     return readBiff8(bytes.data(), bytes.size(), path);
-}
-
-std::string textAt(const Sheet& s, RowIndex r, ColIndex c)
-{
-    const Cell* cell = s.cell(r, c);
-    return cell && cell->type == CellType::Text ? std::string(s.text(*cell)) : "<no text>";
-}
-
-// The fixtures' expected dumps. QELVO_UPDATE_EXPECTED=1 rewrites them (then read the diff).
-void expectDump(const std::string& folder)
-{
-    const std::string actual = dumpWorkbook(*readFile(kData + "/" + folder + "/input.xls"));
-    const std::string expectedPath = kData + "/" + folder + "/expected.txt";
-    if (std::getenv("QELVO_UPDATE_EXPECTED")) {
-        std::ofstream(expectedPath, std::ios::binary) << actual;
-        return;
-    }
-    const std::vector<char> expected = load(expectedPath);
-    EXPECT_EQ(actual, std::string(expected.begin(), expected.end())) << folder;
 }
 
 } // namespace
@@ -55,7 +29,7 @@ void expectDump(const std::string& folder)
 TEST(Biff8Reader, FixturesGiveTheirExpectedDumps)
 {
     for (const char* folder : {"xls_cells", "xls_handmade"})
-        expectDump(folder);
+        expectDump(readFile, folder, "input.xls");
 }
 
 TEST(Biff8Reader, PayrollTableReadsWithValuesMergesAndFormats)
@@ -131,7 +105,7 @@ TEST(Biff8Reader, SharedStringsSplitAcrossContinueRecordsStayWhole)
 TEST(Biff8Reader, SharedStringCountIsOnlyAClaim)
 {
     // The hand-made file's SST says 7 references and 6 strings; claim two billion instead.
-    std::vector<char> bytes = load(kData + "/xls_handmade/input.xls");
+    std::vector<char> bytes = loadBytes(kData + "/xls_handmade/input.xls");
     const char header[] = {7, 0, 0, 0, 6, 0, 0, 0};
     auto at = std::search(bytes.begin(), bytes.end(), std::begin(header), std::end(header));
     ASSERT_NE(at, bytes.end());
@@ -144,39 +118,24 @@ TEST(Biff8Reader, SharedStringCountIsOnlyAClaim)
 
 TEST(Biff8Reader, RefusesBadFilesWithAClearMessage)
 {
-    struct Case {
-        const char* file;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"truncated.xls", ": the file is damaged"},
-        {"ole_header_only.xls", ": the file is damaged"},
-        {"long_record.xls", ": corrupt record at offset 20"},
-        {"biff5_book.xls", ": Excel 5.0/95 workbooks are not supported"},
-        {"biff5_workbook.xls", ": Excel 5.0/95 workbooks are not supported"},
-        {"encrypted_filepass.xls", ": the workbook is encrypted"},
-        {"encrypted_ooxml.xlsx", ": the workbook is encrypted"},
-        {"no_workbook.xls", ": not an Excel workbook"},
-        {"bad_sheet_offset.xls", ": corrupt record at offset 20"},
-        {"short_sst.xls", ": corrupt record at offset 20"},
-    };
-    for (const Case& c : cases) {
-        const std::string path = kData + "/bad_legacy/" + c.file;
-        try {
-            readFile(path);
-            ADD_FAILURE() << c.file << " was read";
-        } catch (const FileError& e) {
-            const std::string what = e.what();
-            EXPECT_EQ(what.rfind(path, 0), 0u) << what; // the message names the file
-            EXPECT_NE(what.find(c.message), std::string::npos) << c.file << ": " << what;
-        }
-    }
+    expectRefused(readFile, {
+                                {"truncated.xls", ": the file is damaged"},
+                                {"ole_header_only.xls", ": the file is damaged"},
+                                {"long_record.xls", ": corrupt record at offset 20"},
+                                {"biff5_book.xls", ": Excel 5.0/95 workbooks are not supported"},
+                                {"biff5_workbook.xls", ": Excel 5.0/95 workbooks are not supported"},
+                                {"encrypted_filepass.xls", ": the workbook is encrypted"},
+                                {"encrypted_ooxml.xlsx", ": the workbook is encrypted"},
+                                {"no_workbook.xls", ": not an Excel workbook"},
+                                {"bad_sheet_offset.xls", ": corrupt record at offset 20"},
+                                {"short_sst.xls", ": corrupt record at offset 20"},
+                            });
 }
 
 TEST(Biff8Reader, CutAnywhereGivesAnErrorNeverACrash)
 {
     // Every prefix of a real file either reads or fails with FileError.
-    const std::vector<char> bytes = load(kData + "/xls_handmade/input.xls");
+    const std::vector<char> bytes = loadBytes(kData + "/xls_handmade/input.xls");
     int failures = 0;
     for (std::size_t n = 0; n < bytes.size(); n += 97) {
         try {
@@ -192,7 +151,7 @@ TEST(Biff8Reader, DamagedRecordsInTheStreamAreRefused)
 {
     // Flip bytes of the workbook stream one at a time (it starts at the file's second sector)
     // and require a clean result or a FileError for each.
-    const std::vector<char> good = load(kData + "/xls_handmade/input.xls");
+    const std::vector<char> good = loadBytes(kData + "/xls_handmade/input.xls");
     for (std::size_t i = 512; i < 512 + 1400 && i < good.size(); ++i) {
         std::vector<char> bytes = good;
         bytes[i] = char(bytes[i] ^ 0xFF);

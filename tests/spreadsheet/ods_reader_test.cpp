@@ -4,6 +4,7 @@
 #include "import/ods/odsstyles.h"
 #include "import/zippackage.h"
 #include "model/dump.h"
+#include "readertest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using namespace ss;
 
 namespace {
 
-const std::string kData = QELVO_TEST_DATA;
+using namespace readertest;
 
 std::unique_ptr<Workbook> readFile(const std::string& path)
 {
@@ -23,31 +24,12 @@ std::unique_ptr<Workbook> readFile(const std::string& path)
     return readOds(zip, path);
 }
 
-std::string load(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string textAt(const Sheet& s, RowIndex r, ColIndex c)
-{
-    const Cell* cell = s.cell(r, c);
-    return cell && cell->type == CellType::Text ? std::string(s.text(*cell)) : "<no text>";
-}
-
 } // namespace
 
 TEST(OdsReader, FixturesGiveTheirExpectedDumps)
 {
-    // QELVO_UPDATE_EXPECTED=1 rewrites the files (then read the diff).
-    for (const char* folder : {"ods_repeats", "ods_dates1904"}) {
-        const std::string dir = kData + "/" + folder;
-        const std::string actual = dumpWorkbook(*readFile(dir + "/input.ods"));
-        if (std::getenv("QELVO_UPDATE_EXPECTED"))
-            std::ofstream(dir + "/expected.txt", std::ios::binary) << actual;
-        else
-            EXPECT_EQ(actual, load(dir + "/expected.txt")) << folder;
-    }
+    for (const char* folder : {"ods_repeats", "ods_dates1904"})
+        expectDump(readFile, folder, "input.ods");
 }
 
 TEST(OdsReader, HugeEmptyRepeatsMakeNoCells)
@@ -130,27 +112,12 @@ TEST(OdsStyles, BordersLengthsAndColoursParse)
 
 TEST(OdsReader, RefusesBadFilesWithAClearMessage)
 {
-    struct Case {
-        const char* file;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"ods_dtd.ods", "document type declaration (DTD) is not allowed"},
-        {"ods_no_content.ods", "the package has no content.xml"},
-        {"ods_encrypted.ods", "the spreadsheet is encrypted"},
-        {"ods_beyond_edge.ods", "has data beyond the last row"},
-        {"ods_repeat_bomb.ods", "too many repeated cells"},
-        {"ods_malformed.ods", "part \"content.xml\" at line"},
-    };
-    for (const Case& c : cases) {
-        const std::string path = kData + "/bad_legacy/" + c.file;
-        try {
-            readFile(path);
-            ADD_FAILURE() << c.file << " was read";
-        } catch (const FileError& e) {
-            const std::string what = e.what();
-            EXPECT_EQ(what.rfind(path, 0), 0u) << what;
-            EXPECT_NE(what.find(c.message), std::string::npos) << c.file << ": " << what;
-        }
-    }
+    expectRefused(readFile, {
+                                {"ods_dtd.ods", "document type declaration (DTD) is not allowed"},
+                                {"ods_no_content.ods", "the package has no content.xml"},
+                                {"ods_encrypted.ods", "the spreadsheet is encrypted"},
+                                {"ods_beyond_edge.ods", "has data beyond the last row"},
+                                {"ods_repeat_bomb.ods", "too many repeated cells"},
+                                {"ods_malformed.ods", "part \"content.xml\" at line"},
+                            });
 }
