@@ -167,6 +167,26 @@ private:
         return col;
     }
 
+    // MULRK and MULBLANK: row, first column, `itemSize`-byte items, last column. The items must
+    // fill the record exactly and match the column span.
+    struct MultiCells {
+        RowIndex row;
+        std::uint16_t first;
+        std::size_t count;
+    };
+    MultiCells multiCells(const Record& rec, std::size_t itemSize) const
+    {
+        need(rec, 6);
+        if ((rec.size - 6) % itemSize != 0)
+            corrupt(rec);
+        const MultiCells m{le16(rec.data), le16(rec.data + 2), (rec.size - 6) / itemSize};
+        const std::uint16_t last = le16(rec.data + rec.size - 2);
+        if (m.count == 0 || std::size_t(last) + 1 != m.first + m.count)
+            corrupt(rec);
+        column(rec, last);
+        return m;
+    }
+
     const std::string& m_name;
     RecordStream m_stream;
     ContinuedReader m_cont;
@@ -420,20 +440,11 @@ void Biff8Reader::readSheet(const SheetEntry& entry, std::size_t tab)
                                            rkValue(le32(rec.data + 6)), style(le16(rec.data + 4))));
             break;
         case kMulRk: {
-            need(rec, 6);
-            if ((rec.size - 6) % 6 != 0)
-                corrupt(rec);
-            const RowIndex row = le16(rec.data);
-            const std::size_t count = (rec.size - 6) / 6;
-            const std::uint16_t first = le16(rec.data + 2);
-            const std::uint16_t last = le16(rec.data + rec.size - 2);
-            if (count == 0 || std::size_t(last) + 1 != first + count)
-                corrupt(rec);
-            column(rec, last);
-            for (std::size_t i = 0; i < count; ++i) {
+            const MultiCells m = multiCells(rec, 6);
+            for (std::size_t i = 0; i < m.count; ++i) {
                 const std::uint8_t* p = rec.data + 4 + 6 * i;
-                sheet.setCell(row, Cell::makeNumber(ColIndex(first + i), rkValue(le32(p + 2)),
-                                                    style(le16(p))));
+                sheet.setCell(m.row, Cell::makeNumber(ColIndex(m.first + i), rkValue(le32(p + 2)),
+                                                      style(le16(p))));
             }
             break;
         }
@@ -476,19 +487,9 @@ void Biff8Reader::readSheet(const SheetEntry& entry, std::size_t tab)
                           Cell::makeEmpty(column(rec, le16(rec.data + 2)), style(le16(rec.data + 4))));
             break;
         case kMulBlank: {
-            need(rec, 6);
-            if ((rec.size - 6) % 2 != 0)
-                corrupt(rec);
-            const RowIndex row = le16(rec.data);
-            const std::size_t count = (rec.size - 6) / 2;
-            const std::uint16_t first = le16(rec.data + 2);
-            const std::uint16_t last = le16(rec.data + rec.size - 2);
-            if (count == 0 || std::size_t(last) + 1 != first + count)
-                corrupt(rec);
-            column(rec, last);
-            for (std::size_t i = 0; i < count; ++i)
-                sheet.setCell(row, Cell::makeEmpty(ColIndex(first + i),
-                                                   style(le16(rec.data + 4 + 2 * i))));
+            const MultiCells m = multiCells(rec, 2);
+            for (std::size_t i = 0; i < m.count; ++i)
+                sheet.setCell(m.row, Cell::makeEmpty(ColIndex(m.first + i), style(le16(rec.data + 4 + 2 * i))));
             break;
         }
         case kFormula:
