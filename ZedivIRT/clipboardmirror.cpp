@@ -14,21 +14,8 @@ namespace {
 
 QString cellText(const ss::ClipboardBlock& block, const ss::Cell& cell)
 {
-    switch (cell.type) {
-    case ss::CellType::Empty:
-        return {};
-    case ss::CellType::Text:
-        return QString::fromUtf8(block.text(cell));
-    case ss::CellType::Boolean:
-        return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case ss::CellType::Error:
-        return QString::fromUtf8(ss::errorText(cell.error));
-    case ss::CellType::Number:
-        if (ss::isDateFormat(block.style(cell).numberFormat))
-            return QString::fromStdString(ss::dateText(cell.number, block.source && block.source->date1904()));
-        return QString::fromStdString(ss::numberText(cell.number));
-    }
-    return {};
+    const bool date1904 = block.source && block.source->date1904();
+    return QString::fromStdString(ss::valueText(cell, block.text(cell), block.style(cell), date1904));
 }
 
 } // namespace

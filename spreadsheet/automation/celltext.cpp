@@ -114,28 +114,34 @@ std::string dateText(double serial, bool date1904)
     return std::string(buf, std::size_t(n));
 }
 
+std::string valueText(const Cell& cell, std::string_view text, const CellStyle& style, bool date1904)
+{
+    switch (cell.type) {
+    case CellType::Empty:
+        return {};
+    case CellType::Text:
+        return std::string(text);
+    case CellType::Boolean:
+        return cell.boolean ? "TRUE" : "FALSE";
+    case CellType::Number:
+        if (isDateFormat(style.numberFormat))
+            return dateText(cell.number, date1904);
+        return numberText(cell.number);
+    case CellType::Error:
+        return std::string(errorText(cell.error));
+    }
+    return {};
+}
+
 std::string cellValueText(const Sheet& sheet, const Cell* cell, RowIndex row, ColIndex col)
 {
     if (!cell)
         return {};
-    switch (cell->type) {
-    case CellType::Empty:
-        return {};
-    case CellType::Text:
-        return std::string(sheet.text(*cell));
-    case CellType::Boolean:
-        return cell->boolean ? "TRUE" : "FALSE";
-    case CellType::Number: {
-        const Workbook& book = sheet.workbook();
-        if (cell->style != 0 && isDateFormat(book.styles().at(cell->style).numberFormat))
-            return dateText(cell->number, book.date1904());
-        return numberText(cell->number);
-    }
-    case CellType::Error:
+    if (cell->type == CellType::Error)
         throw Error("cell " + cellName(row, col) + " holds the error value "
                     + std::string(errorText(cell->error)) + ", which has no text form");
-    }
-    return {};
+    const Workbook& book = sheet.workbook();
+    return valueText(*cell, sheet.text(*cell), book.styles().at(cell->style), book.date1904());
 }
 
 } // namespace ss

@@ -15,6 +15,10 @@ namespace ss {
 // time; "TRUE" / "FALSE". An error value throws Error naming the cell (row, col).
 std::string cellValueText(const Sheet& sheet, const Cell* cell, RowIndex row, ColIndex col);
 
+// The same for a cell known by its text and style, with an error value as its error text
+// ("#DIV/0!"): what a copied cell shows on the desktop clipboard.
+std::string valueText(const Cell& cell, std::string_view text, const CellStyle& style, bool date1904);
+
 // Up to 15 significant digits, no trailing zeros, exponent form from 1E+15 and below 1E-04,
 // the decimal separator of the C library's current locale (LC_NUMERIC): 1234.5 gives
 // "1234.5", 0.1 + 0.2 gives "0.3", 1e21 gives "1E+21". -0 gives "0". Infinity and NaN throw.
