@@ -9,6 +9,7 @@
 #include "qvedit.h"
 #include "qvgroupbox.h"
 #include "qvlabel.h"
+#include "text.h"
 
 #include <QKeyEvent>
 
@@ -17,18 +18,6 @@ TfrmSysOption* frmSysOption = nullptr;
 namespace {
 
 const char kSection[] = "option";
-
-// Drops leading and trailing characters with codes 0 to 32 (blanks and control characters).
-QString trimControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
-}
 
 // Raises a to z only; every other character stays as typed.
 QString upperAsciiLetters(QString text)
@@ -150,7 +139,7 @@ void TfrmSysOption::btnOKClick()
 
     platform::IniProfile ini(platform::sysIniPath());
     for (const Field& field : fields) {
-        QString value = trimControls(field.edit->text());
+        QString value = platform::trimControls(field.edit->text());
         if (value.isEmpty()) {
             platform::MessageBoxService::information(this, QString::fromUtf8(field.message),
                                                      QStringLiteral("提示信息"));

@@ -12,6 +12,7 @@
 #include "qvedit.h"
 #include "qvgroupbox.h"
 #include "qvlabel.h"
+#include "text.h"
 #include "webbrowser.h"
 
 #include <QDragEnterEvent>
@@ -239,15 +240,8 @@ void TfrmZedivIRT::qvbtbtnExportClick()
     if (m_running)
         return;
 
-    // Blank test: only characters with codes 0 to 32 count as blank.
-    const QString path = edtExcelPath->text();
-    bool blank = true;
-    for (const QChar c : path)
-        if (c.unicode() > 32) {
-            blank = false;
-            break;
-        }
-    if (blank) {
+    // Blank test only: the run itself gets the path as typed.
+    if (platform::trimControls(edtExcelPath->text()).isEmpty()) {
         platform::MessageBoxService::information(this, QStringLiteral("请先选择Excel文件！"),
                                                  QStringLiteral("信息提示"));
         return;
