@@ -80,9 +80,7 @@ TfrmSysOption::TfrmSysOption(QWidget* owner)
     btnOK = new TQvButton(this);
     btnOK->setGeometry(112, 149, 75, 25);
     btnOK->setText(QStringLiteral("确定"));
-    btnOK->setFrameColor(QColor(0, 60, 116));
-    btnOK->setColor(QColor(244, 244, 240));
-    btnOK->setHotTrack(true);
+    applyFormButtonLook(*btnOK);
 
     setTabOrder(edtRowStart, edtRowEnd);
     setTabOrder(edtRowEnd, edtColStart);

@@ -32,17 +32,13 @@ namespace {
 
 constexpr int kTopPanelHeight = 97;
 constexpr int kProgressHeight = 16;
-const QColor kFrameColor(0, 60, 116);
-const QColor kFaceColor(244, 244, 240);
 
 TQvBitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& geometry)
 {
     auto* button = new TQvBitBtn(parent);
     button->setGeometry(geometry);
     button->setText(caption);
-    button->setFrameColor(kFrameColor);
-    button->setColor(kFaceColor);
-    button->setHotTrack(true);
+    applyFormButtonLook(*button);
     return button;
 }
 

@@ -387,3 +387,10 @@ void TQvButton::paintEvent(QPaintEvent*)
         }
     }
 }
+
+void applyFormButtonLook(TQvButton& button)
+{
+    button.setFrameColor(QColor(0, 60, 116));
+    button.setColor(QColor(244, 244, 240));
+    button.setHotTrack(true);
+}

@@ -169,3 +169,7 @@ private:
     int m_margin = 2;
     int m_spacing = 4;
 };
+
+// The look the program's forms give every button: hot tracking, a dark blue frame
+// (RGB 0, 60, 116) and an off-white face (RGB 244, 244, 240).
+void applyFormButtonLook(TQvButton& button);

@@ -237,8 +237,9 @@ TEST_F(MainWindowTest, DropTakesTheFirstFileAndAcceptsOnlyWorkbookExtensions)
         EXPECT_EQ(w.edtExcelPath->text(), c.runs ? c.path : QStringLiteral("typed before")) << c.what;
         // A run of a file that is not there ends with its own failure message.
         ASSERT_EQ(m_boxes.size(), c.refused || c.runs ? 1u : 0u) << c.what;
-        if (c.runs)
+        if (c.runs) {
             EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("输出工资条失败："))) << c.what;
+        }
         if (c.refused) {
             EXPECT_EQ(m_boxes[0].text, QStringLiteral("拖放了无效的Excel文件！"));
             EXPECT_EQ(m_boxes[0].caption, QStringLiteral("信息提示"));
