@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "Option.h"
+#include "Option/Option.h"
 
-#include "errorreport.h"
-#include "iniprofile.h"
-#include "messagebox.h"
-#include "qvbutton.h"
-#include "qvedit.h"
-#include "qvgroupbox.h"
-#include "qvlabel.h"
-#include "text.h"
+#include "platform/errorreport.h"
+#include "platform/iniprofile.h"
+#include "platform/messagebox.h"
+#include "platform/text.h"
+#include "widgets/qvbutton.h"
+#include "widgets/qvedit.h"
+#include "widgets/qvgroupbox.h"
+#include "widgets/qvlabel.h"
 
 #include <QKeyEvent>
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "ZedivIRT.h"
-#include "automation/excel.h"
-#include "clipboardmirror.h"
-#include "errorreport.h"
-#include "handover.h"
-#include "webbrowser.h"
+#include "ZedivIRT/ZedivIRT.h"
+#include "ZedivIRT/clipboardmirror.h"
+#include "ZedivIRT/webbrowser.h"
+#include "platform/application.h"
+#include "platform/errorreport.h"
+#include "spreadsheet/automation/excel.h"
+#include "spreadsheet/window/handover.h"
 
 #include <QGuiApplication>
 

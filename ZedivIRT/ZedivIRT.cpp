@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "ZedivIRT.h"
+#include "ZedivIRT/ZedivIRT.h"
 
-#include "Option.h"
-#include "columnletters.h"
-#include "strips.h"
-#include "errorreport.h"
-#include "iniprofile.h"
-#include "messagebox.h"
-#include "qvbutton.h"
-#include "qvedit.h"
-#include "qvgroupbox.h"
-#include "qvlabel.h"
-#include "text.h"
-#include "webbrowser.h"
+#include "Option/Option.h"
+#include "ZedivIRT/webbrowser.h"
+#include "payslip/columnletters.h"
+#include "payslip/strips.h"
+#include "platform/errorreport.h"
+#include "platform/iniprofile.h"
+#include "platform/messagebox.h"
+#include "platform/text.h"
+#include "widgets/qvbitbtn.h"
+#include "widgets/qvbutton.h"
+#include "widgets/qvedit.h"
+#include "widgets/qvgroupbox.h"
+#include "widgets/qvlabel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,8 +22,6 @@
 #include <climits>
 #include <utility>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QStyleOptionProgressBar>
 #include <QMimeData>
 #include <QScreen>
 
@@ -287,30 +286,6 @@ void TfrmZedivIRT::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
-}
-
-TProgressBar::TProgressBar(QWidget* parent)
-    : QProgressBar(parent)
-{
-    setTextVisible(false);
-    setRange(0, 100);
-    setValue(0);
-}
-
-void TProgressBar::paintEvent(QPaintEvent* event)
-{
-    if (maximum() != minimum()) {
-        QProgressBar::paintEvent(event);
-        return;
-    }
-    // A range of 0 to 0 would show the style's busy animation; the bar is empty instead.
-    QPainter painter(this);
-    QStyleOptionProgressBar option;
-    initStyleOption(&option);
-    option.minimum = 0;
-    option.maximum = 1;
-    option.progress = 0;
-    style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
 }
 
 void TfrmZedivIRT::qvbtbtnCloseClick()

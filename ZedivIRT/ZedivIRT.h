@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include <QProgressBar>
+#include "widgets/progressbar.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -14,17 +15,6 @@ class TQvBitBtn;
 class TQvEdit;
 class TQvGroupBox;
 class TQvLabel;
-
-// The progress bar of the main window: smooth, and plainly empty (not a busy indicator) when
-// its maximum is 0.
-class TProgressBar : public QProgressBar {
-    Q_OBJECT
-public:
-    explicit TProgressBar(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // The program's one main window. It owns its controls for its whole life and keeps no other
 // state: the workbook path lives only in edtExcelPath, the header block only in sys.ini.

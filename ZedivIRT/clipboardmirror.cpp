@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "clipboardmirror.h"
+#include "ZedivIRT/clipboardmirror.h"
 
-#include "automation/celltext.h"
-#include "automation/clipboard.h"
-#include "model/workbook.h"
+#include "spreadsheet/automation/celltext.h"
+#include "spreadsheet/automation/clipboard.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

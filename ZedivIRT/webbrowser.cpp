@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "webbrowser.h"
+#include "ZedivIRT/webbrowser.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

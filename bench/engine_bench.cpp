@@ -13,13 +13,10 @@
 // everything in one process. --synthetic N builds the payroll in memory instead of reading
 // (no read figures); --no-merges leaves its header unmerged. Header rows and columns default to the generator's layout: 2:3, A:T.
 
-#include "automation/engineapplication.h"
-#include "import/reader.h"
-#include "model/workbook.h"
-
-#ifdef QELVO_BENCH_HAVE_WRITER
-#include "export/xlsxwriter.h"
-#endif
+#include "spreadsheet/automation/engineapplication.h"
+#include "spreadsheet/export/xlsxwriter.h"
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <chrono>
 #include <cstdio>
@@ -271,7 +268,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "model resident: %.1f MB (strings %.1f MB), process peak %.1f MB\n",
                      model, double(book->strings().memoryUse()) / (1024.0 * 1024.0), peakMb());
 
-#ifdef QELVO_BENCH_HAVE_WRITER
         if (phase == "all" || phase == "write") {
             const std::string out = outDir + "/qelvo-bench-copy.xlsx";
             const auto t = Clock::now();
@@ -280,7 +276,6 @@ int main(int argc, char** argv)
             figure("write_seconds", seconds);
             std::fprintf(stderr, "wrote %s: %.3f s\n", out.c_str(), seconds);
         }
-#endif
         if (phase == "all" || phase == "strips") {
             const StripsResult strips = runStrips(book, sr, er, sc, ec);
             figure("strips_employees", double(strips.employees));
@@ -292,14 +287,12 @@ int main(int argc, char** argv)
                          strips.employees ? strips.seconds * 1e6 / double(strips.employees) : 0.0,
                          strips.output->sheet(0).rows().size(),
                          strips.output->sheet(0).merges().size());
-#ifdef QELVO_BENCH_HAVE_WRITER
             const std::string out = outDir + "/qelvo-bench-strips.xlsx";
             const auto t = Clock::now();
             ss::writeXlsx(*strips.output, out);
             const double seconds = secondsSince(t);
             figure("strips_write_seconds", seconds);
             std::fprintf(stderr, "wrote the strips to %s: %.3f s\n", out.c_str(), seconds);
-#endif
         }
         figure("peak_mb", peakMb());
     } catch (const ss::Error& e) {

@@ -7,13 +7,14 @@
 //   qelvo-gui-run-bench SALARY.xlsx [FIRST_ROW LAST_ROW FIRST_COL LAST_COL]
 //
 // Prints the run's seconds and how often the progress bar was painted meanwhile.
-#include "Option.h"
-#include "ZedivIRT.h"
-#include "automation/excel.h"
-#include "errorreport.h"
-#include "iniprofile.h"
-#include "messagebox.h"
-#include "qvedit.h"
+#include "Option/Option.h"
+#include "ZedivIRT/ZedivIRT.h"
+#include "platform/application.h"
+#include "platform/errorreport.h"
+#include "platform/iniprofile.h"
+#include "platform/messagebox.h"
+#include "spreadsheet/automation/excel.h"
+#include "widgets/qvedit.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,7 +5,7 @@
 // Any exception other than ss::Error, a crash, a sanitizer report, a leak or a timeout is a
 // finding.
 
-#include "modelcheck.h"
+#include "fuzz/modelcheck.h"
 
 // An OLE2 file stores its streams uncompressed, so libFuzzer's byte mutations reach the BIFF
 // records directly; no custom mutator is needed.

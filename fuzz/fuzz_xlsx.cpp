@@ -5,8 +5,8 @@
 // Any exception other than ss::Error, a crash, a sanitizer report, a leak or a timeout is a
 // finding.
 
-#include "modelcheck.h"
-#include "zipmutator.h"
+#include "fuzz/modelcheck.h"
+#include "fuzz/zipmutator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "modelcheck.h"
+#include "fuzz/modelcheck.h"
 
-#include "import/reader.h"
-#include "model/dump.h"
-#include "model/workbook.h"
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/dump.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "zipmutator.h"
+#include "fuzz/zipmutator.h"
 
 #include <zip.h>
 

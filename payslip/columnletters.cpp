@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "columnletters.h"
+#include "payslip/columnletters.h"
 
 #include <stdexcept>
 

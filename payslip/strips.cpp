@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "strips.h"
+#include "payslip/strips.h"
 
-#include "columnletters.h"
-#include "iniprofile.h"
+#include "payslip/columnletters.h"
+#include "platform/iniprofile.h"
 
 #include <charconv>
 #include <memory>

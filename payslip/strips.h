@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "automation/excel.h"
+#include "spreadsheet/automation/excel.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "messagebox.h"
+#include "platform/messagebox.h"
 
 #include <QDialog>
 

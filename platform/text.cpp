@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "text.h"
+#include "platform/text.h"
 
 namespace platform {
 

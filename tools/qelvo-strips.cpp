@@ -3,10 +3,10 @@
 
 // qelvo-strips: makes the payslip strips workbook from a salary workbook without a display,
 // through the same run and the same engine as the main window.
-#include "automation/excel.h"
-#include "export/xlsxwriter.h"
-#include "iniprofile.h"
-#include "strips.h"
+#include "payslip/strips.h"
+#include "platform/iniprofile.h"
+#include "spreadsheet/automation/excel.h"
+#include "spreadsheet/export/xlsxwriter.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvbutton.h"
+#include "widgets/qvbitbtn.h"
 
 #include <QPainter>
 

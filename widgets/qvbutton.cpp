@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvbutton.h"
+#include "widgets/qvbutton.h"
 
-#include "qvcolor.h"
+#include "widgets/qvcolor.h"
 
 #include <QApplication>
 #include <QDialog>

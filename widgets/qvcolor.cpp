@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvcolor.h"
+#include "widgets/qvcolor.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvcustombutton.h"
+#include "widgets/qvcustombutton.h"
 
-#include "qvcolor.h"
+#include "widgets/qvcolor.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

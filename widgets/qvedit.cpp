@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvedit.h"
+#include "widgets/qvedit.h"
 
 #include <QPainter>
 

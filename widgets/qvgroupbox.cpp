@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvgroupbox.h"
+#include "widgets/qvgroupbox.h"
 
-#include "qvcolor.h"
+#include "widgets/qvcolor.h"
 
 #include <QPainter>
 #include <QShortcutEvent>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvlabel.h"
+#include "widgets/qvlabel.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -3,15 +3,14 @@
 
 // The spreadsheet window's figures: opening a strips workbook of many employees up to its first
 // screen, painting while scrolling to its end, and exporting strips to PDF. Prints one line per
-// figure. Run on the offscreen platform by run_sheet.sh.
+// figure. run_sheet.sh makes both strips workbooks with qelvo-strips from generated payrolls,
+// as a clerk's run makes them, and runs this on the offscreen platform.
 //
-//   qelvo-sheet-bench [EMPLOYEES [PDF_STRIPS]]     defaults: 100000 and 1000
-#include "export/xlsxwriter.h"
-#include "import/reader.h"
-#include "model/workbook.h"
-#include "sheetview.h"
-#include "sheetwindow.h"
-#include "stripsbook.h"
+//   qelvo-sheet-bench STRIPS.xlsx EMPLOYEES PDF_STRIPS.xlsx PDF_EMPLOYEES
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/workbook.h"
+#include "spreadsheet/window/sheetview.h"
+#include "spreadsheet/window/sheetwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,13 +26,6 @@
 
 namespace {
 
-// The strips workbook the window tests use: a merged title and a caption row per strip, the
-// employee's row, an empty row, ten columns.
-std::unique_ptr<ss::Workbook> strips(int employees)
-{
-    return makeStripsBook({employees, 2, 10});
-}
-
 double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
@@ -46,18 +38,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int employees = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int pdfStrips = argc > 2 ? std::atoi(argv[2]) : 1000;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("strips.xlsx"));
-    {
-        QElapsedTimer t;
-        t.start();
-        ss::writeXlsx(*strips(employees), QFile::encodeName(file).toStdString());
-        std::printf("write %d strips (%d rows) as xlsx: %.0f ms (setup, not a goal)\n", employees, employees * 4,
-                    ms(t));
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: qelvo-sheet-bench STRIPS.xlsx EMPLOYEES PDF_STRIPS.xlsx PDF_EMPLOYEES\n");
+        return 2;
     }
-
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const int employees = std::atoi(argv[2]);
+    const QString pdfFile = QString::fromLocal8Bit(argv[3]);
+    const int pdfStrips = std::atoi(argv[4]);
+    QTemporaryDir dir;
     {
         QElapsedTimer t;
         t.start();
@@ -101,7 +90,8 @@ int main(int argc, char** argv)
     std::printf("jump to the last row (%u) and paint: %.2f ms\n", view->currentCell().row + 1, endMs);
 
     sheetwindow::SheetWindow pdfWindow;
-    pdfWindow.setUntitledWorkbook(strips(pdfStrips), QStringLiteral("工作簿1"));
+    pdfWindow.setUntitledWorkbook(ss::readWorkbook(QFile::encodeName(pdfFile).toStdString()),
+                                  QStringLiteral("工作簿1"));
     const QString pdf = dir.filePath(QStringLiteral("strips.pdf"));
     QElapsedTimer p;
     p.start();

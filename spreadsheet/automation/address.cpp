@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "address.h"
+#include "spreadsheet/automation/address.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/types.h"
+#include "spreadsheet/model/types.h"
 
 #include <string_view>
 

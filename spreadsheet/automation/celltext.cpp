@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "celltext.h"
+#include "spreadsheet/automation/celltext.h"
 
-#include "model/workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <cmath>
 #include <cstdio>

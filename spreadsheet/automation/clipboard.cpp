@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "clipboard.h"
+#include "spreadsheet/automation/clipboard.h"
 
-#include "model/workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "engineapplication.h"
+#include "spreadsheet/automation/engineapplication.h"
 
-#include "address.h"
-#include "celltext.h"
-#include "clipboard.h"
-#include "import/reader.h"
-#include "model/workbook.h"
+#include "spreadsheet/automation/address.h"
+#include "spreadsheet/automation/celltext.h"
+#include "spreadsheet/automation/clipboard.h"
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <cmath>
 #include <vector>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "excel.h"
+#include "spreadsheet/automation/excel.h"
 
 #include <memory>
 #include <string>

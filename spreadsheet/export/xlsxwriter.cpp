@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "xlsxwriter.h"
+#include "spreadsheet/export/xlsxwriter.h"
 
 #include <xlsxwriter.h>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "reader.h"
+#include "spreadsheet/import/reader.h"
 
-#include "biff8/biff8reader.h"
-#include "ods/odsreader.h"
-#include "xlsx/xlsxreader.h"
-#include "xmlparser.h"
-#include "zippackage.h"
+#include "spreadsheet/import/biff8/biff8reader.h"
+#include "spreadsheet/import/ods/odsreader.h"
+#include "spreadsheet/import/xlsx/xlsxreader.h"
+#include "spreadsheet/import/xmlparser.h"
+#include "spreadsheet/import/zippackage.h"
 
 #include <cerrno>
 #include <cstring>

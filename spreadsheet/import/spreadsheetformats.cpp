@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "spreadsheetformats.h"
+#include "spreadsheet/import/spreadsheetformats.h"
 
 #include <iterator>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "xmlparser.h"
+#include "spreadsheet/import/xmlparser.h"
 
-#include "model/types.h"
-#include "zippackage.h"
+#include "spreadsheet/import/zippackage.h"
+#include "spreadsheet/model/types.h"
 
 #include <expat.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "zippackage.h"
+#include "spreadsheet/import/zippackage.h"
 
-#include "model/types.h"
+#include "spreadsheet/model/types.h"
 
 #include <zip.h>
 

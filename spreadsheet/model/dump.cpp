@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "dump.h"
+#include "spreadsheet/model/dump.h"
 
 #include <algorithm>
 #include <cstdio>

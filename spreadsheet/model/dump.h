@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "sheet.h"
+#include "spreadsheet/model/sheet.h"
 
-#include "workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <algorithm>
 

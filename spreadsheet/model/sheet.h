@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "stringpool.h"
-#include "style.h"
-#include "types.h"
+#include "spreadsheet/model/stringpool.h"
+#include "spreadsheet/model/style.h"
+#include "spreadsheet/model/types.h"
 
 #include <map>
 #include <optional>

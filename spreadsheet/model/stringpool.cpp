@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "stringpool.h"
+#include "spreadsheet/model/stringpool.h"
 
 #include <cstring>
 #include <functional>

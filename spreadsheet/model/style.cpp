@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "style.h"
+#include "spreadsheet/model/style.h"
 
 #include <functional>
 #include <string_view>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "types.h"
+#include "spreadsheet/model/types.h"
 
 #include <iterator>
 

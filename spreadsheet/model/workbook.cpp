@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 namespace ss {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "sheet.h"
+#include "spreadsheet/model/sheet.h"
 
 #include <memory>
 #include <vector>

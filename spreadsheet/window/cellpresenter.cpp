@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "cellpresenter.h"
+#include "spreadsheet/window/cellpresenter.h"
 
-#include "numberformat.h"
-#include "sheetlayout.h"
+#include "spreadsheet/window/numberformat.h"
+#include "spreadsheet/window/sheetlayout.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

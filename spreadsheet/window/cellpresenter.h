@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/workbook.h"
-#include "numberformat.h"
+#include "spreadsheet/model/workbook.h"
+#include "spreadsheet/window/numberformat.h"
 
 #include <QColor>
 #include <QFont>

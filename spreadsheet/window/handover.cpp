@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "handover.h"
+#include "spreadsheet/window/handover.h"
 
-#include "export/xlsxwriter.h"
-#include "model/types.h"
+#include "spreadsheet/export/xlsxwriter.h"
+#include "spreadsheet/model/types.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,13 +8,14 @@
 //   qelvo-sheet --handover TEMP --title T   show a handed-over workbook as untitled, unsaved;
 //                                           TEMP is deleted once read
 //   qelvo-sheet ... --pdf OUT.pdf           write the active sheet as PDF and quit, no window
-#include "handover.h"
-#include "import/reader.h"
-#include "model/workbook.h"
-#include "sheetwindow.h"
-#include "windowservices.h"
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/workbook.h"
+#include "spreadsheet/window/handover.h"
+#include "spreadsheet/window/sheetwindow.h"
+#include "spreadsheet/window/windowservices.h"
 
-#include "errorreport.h"
+#include "platform/application.h"
+#include "platform/errorreport.h"
 
 #include <QCommandLineParser>
 #include <QFile>

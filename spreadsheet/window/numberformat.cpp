@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "numberformat.h"
+#include "spreadsheet/window/numberformat.h"
 
 #include <algorithm>
 #include <array>

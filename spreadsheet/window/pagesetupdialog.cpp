@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "pagesetupdialog.h"
+#include "spreadsheet/window/pagesetupdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

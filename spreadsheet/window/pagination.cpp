@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "pagination.h"
+#include "spreadsheet/window/pagination.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "printpreview.h"
+#include "spreadsheet/window/printpreview.h"
 
-#include "sheetprint.h"
-#include "sheetwindow.h"
+#include "spreadsheet/window/sheetprint.h"
+#include "spreadsheet/window/sheetwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

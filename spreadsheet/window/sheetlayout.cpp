@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "sheetlayout.h"
+#include "spreadsheet/window/sheetlayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/sheet.h"
+#include "spreadsheet/model/sheet.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "sheetprint.h"
+#include "spreadsheet/window/sheetprint.h"
 
-#include "cellpresenter.h"
-#include "pagination.h"
-#include "sheetlayout.h"
+#include "spreadsheet/window/cellpresenter.h"
+#include "spreadsheet/window/pagination.h"
+#include "spreadsheet/window/sheetlayout.h"
 
 #include <QPageSize>
 #include <QPagedPaintDevice>

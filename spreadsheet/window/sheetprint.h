@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/sheet.h"
-#include "sheetrenderer.h"
+#include "spreadsheet/model/sheet.h"
+#include "spreadsheet/window/sheetrenderer.h"
 
 #include <QPageLayout>
 

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/style.h"
-#include "model/types.h"
+#include "spreadsheet/model/style.h"
+#include "spreadsheet/model/types.h"
 
 #include <QColor>
 #include <QPointF>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "sheetview.h"
+#include "spreadsheet/window/sheetview.h"
 
-#include "cellpresenter.h"
-#include "sheetlayout.h"
+#include "spreadsheet/window/cellpresenter.h"
+#include "spreadsheet/window/sheetlayout.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/types.h"
-#include "sheetrenderer.h"
+#include "spreadsheet/model/types.h"
+#include "spreadsheet/window/sheetrenderer.h"
 
 #include <QAbstractScrollArea>
 

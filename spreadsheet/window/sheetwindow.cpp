@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "sheetwindow.h"
+#include "spreadsheet/window/sheetwindow.h"
 
-#include "cellpresenter.h"
-#include "export/xlsxwriter.h"
-#include "import/reader.h"
-#include "model/workbook.h"
-#include "pagesetupdialog.h"
-#include "printpreview.h"
-#include "sheetlayout.h"
-#include "sheetview.h"
-#include "windowservices.h"
+#include "spreadsheet/export/xlsxwriter.h"
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/workbook.h"
+#include "spreadsheet/window/cellpresenter.h"
+#include "spreadsheet/window/pagesetupdialog.h"
+#include "spreadsheet/window/printpreview.h"
+#include "spreadsheet/window/sheetlayout.h"
+#include "spreadsheet/window/sheetview.h"
+#include "spreadsheet/window/windowservices.h"
 
 #include <QApplication>
 #include <QCloseEvent>

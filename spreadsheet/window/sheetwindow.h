@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "sheetprint.h"
+#include "spreadsheet/window/sheetprint.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

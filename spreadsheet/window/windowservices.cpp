@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "windowservices.h"
+#include "spreadsheet/window/windowservices.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>

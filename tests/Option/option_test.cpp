@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "Option.h"
+#include "Option/Option.h"
 
-#include "iniprofile.h"
-#include "messagebox.h"
-#include "qvbutton.h"
-#include "qvedit.h"
-#include "qvgroupbox.h"
-#include "qvlabel.h"
+#include "platform/iniprofile.h"
+#include "platform/messagebox.h"
+#include "widgets/qvbutton.h"
+#include "widgets/qvedit.h"
+#include "widgets/qvgroupbox.h"
+#include "widgets/qvlabel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "clipboardmirror.h"
+#include "ZedivIRT/clipboardmirror.h"
 
-#include "automation/engineapplication.h"
-#include "model/workbook.h"
+#include "spreadsheet/automation/engineapplication.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

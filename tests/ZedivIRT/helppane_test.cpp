@@ -3,13 +3,15 @@
 
 // The help pane with the real browser engine. Needs an X server (the test command runs ctest
 // under xvfb-run); without one every test here is skipped.
-#include "ZedivIRT.h"
+#include "ZedivIRT/ZedivIRT.h"
 
-#include "errorreport.h"
-#include "iniprofile.h"
-#include "messagebox.h"
-#include "qvbutton.h"
-#include "webbrowser.h"
+#include "ZedivIRT/webbrowser.h"
+#include "platform/application.h"
+#include "platform/errorreport.h"
+#include "platform/iniprofile.h"
+#include "platform/messagebox.h"
+#include "widgets/qvbitbtn.h"
+#include "widgets/qvbutton.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "ZedivIRT.h"
+#include "ZedivIRT/ZedivIRT.h"
 
-#include "Option.h"
-#include "errorreport.h"
-#include "iniprofile.h"
-#include "messagebox.h"
-#include "qvbutton.h"
-#include "qvedit.h"
-#include "qvgroupbox.h"
-#include "qvlabel.h"
-#include "webbrowser.h"
+#include "Option/Option.h"
+#include "ZedivIRT/webbrowser.h"
+#include "platform/errorreport.h"
+#include "platform/iniprofile.h"
+#include "platform/messagebox.h"
+#include "widgets/qvbitbtn.h"
+#include "widgets/qvbutton.h"
+#include "widgets/qvedit.h"
+#include "widgets/qvgroupbox.h"
+#include "widgets/qvlabel.h"
 
 #include <QApplication>
 #include <QMimeData>

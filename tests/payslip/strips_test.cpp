@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "columnletters.h"
-#include "fakeexcel.h"
-#include "strips.h"
+#include "payslip/columnletters.h"
+#include "payslip/strips.h"
+#include "tests/support/fakeexcel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "iniprofile.h"
+#include "platform/iniprofile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,7 +3,8 @@
 
 // Test main for widget tests: one application object for the whole program, on the offscreen
 // platform unless the caller chose another (test discovery runs without ctest's environment).
-#include "errorreport.h"
+#include "platform/application.h"
+#include "platform/errorreport.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "import/reader.h"
-#include "model/dump.h"
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/dump.h"
 
 #include <QCryptographicHash>
 #include <QDir>

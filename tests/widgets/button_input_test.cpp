@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvbutton.h"
+#include "widgets/qvbitbtn.h"
+#include "widgets/qvbutton.h"
 
-#include "widgettest.h"
+#include "tests/support/widgettest.h"
 
 #include <QDialog>
 #include <QLineEdit>

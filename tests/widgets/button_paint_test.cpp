@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvbutton.h"
-#include "qvcolor.h"
+#include "widgets/qvbitbtn.h"
+#include "widgets/qvbutton.h"
+#include "widgets/qvcolor.h"
 
-#include "widgettest.h"
+#include "tests/support/widgettest.h"
 
 #include <QLineEdit>
 

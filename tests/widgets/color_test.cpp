@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvcolor.h"
+#include "widgets/qvcolor.h"
 
-#include "widgettest.h"
+#include "tests/support/widgettest.h"
 
 #include <gtest/gtest.h>
 

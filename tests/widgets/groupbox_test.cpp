@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvcolor.h"
-#include "qvgroupbox.h"
+#include "widgets/qvcolor.h"
+#include "widgets/qvgroupbox.h"
 
-#include "widgettest.h"
+#include "tests/support/widgettest.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "qvedit.h"
-#include "qvlabel.h"
+#include "widgets/qvedit.h"
+#include "widgets/qvlabel.h"
 
-#include "widgettest.h"
+#include "tests/support/widgettest.h"
 
 #include <gtest/gtest.h>
 

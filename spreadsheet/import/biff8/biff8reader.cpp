@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "biff8reader.h"
+#include "spreadsheet/import/biff8/biff8reader.h"
 
-#include "biff8stream.h"
-#include "biff8styles.h"
+#include "spreadsheet/import/biff8/biff8stream.h"
+#include "spreadsheet/import/biff8/biff8styles.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "biff8stream.h"
+#include "spreadsheet/import/biff8/biff8stream.h"
 
-#include "model/types.h"
+#include "spreadsheet/model/types.h"
 
 namespace ss::biff8 {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "biff8styles.h"
+#include "spreadsheet/import/biff8/biff8styles.h"
 
-#include "biff8stream.h"
-#include "import/spreadsheetformats.h"
+#include "spreadsheet/import/biff8/biff8stream.h"
+#include "spreadsheet/import/spreadsheetformats.h"
 
 namespace ss::biff8 {
 

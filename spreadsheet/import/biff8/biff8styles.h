@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/style.h"
+#include "spreadsheet/model/style.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "odsreader.h"
+#include "spreadsheet/import/ods/odsreader.h"
 
-#include "odsstyles.h"
-#include "odstable.h"
+#include "spreadsheet/import/ods/odsstyles.h"
+#include "spreadsheet/import/ods/odstable.h"
 
-#include "import/spreadsheetformats.h"
-#include "import/xmlparser.h"
-#include "import/zippackage.h"
+#include "spreadsheet/import/spreadsheetformats.h"
+#include "spreadsheet/import/xmlparser.h"
+#include "spreadsheet/import/zippackage.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "model/workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <memory>
 #include <string>

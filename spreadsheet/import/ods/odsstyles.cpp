@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "odsstyles.h"
+#include "spreadsheet/import/ods/odsstyles.h"
 
 #include <algorithm>
 #include <charconv>

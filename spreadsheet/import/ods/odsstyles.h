@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "import/xmlparser.h"
-#include "model/style.h"
+#include "spreadsheet/import/xmlparser.h"
+#include "spreadsheet/model/style.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "odstable.h"
+#include "spreadsheet/import/ods/odstable.h"
 
 #include <algorithm>
 #include <cmath>

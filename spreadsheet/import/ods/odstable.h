@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "odsstyles.h"
+#include "spreadsheet/import/ods/odsstyles.h"
 
-#include "model/workbook.h"
+#include "spreadsheet/model/workbook.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "xlsxcommon.h"
+#include "spreadsheet/import/xlsx/xlsxcommon.h"
 
-#include "import/spreadsheetformats.h"
+#include "spreadsheet/import/spreadsheetformats.h"
 
 #include <charconv>
 #include <cmath>

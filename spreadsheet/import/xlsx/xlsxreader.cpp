@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "xlsxreader.h"
+#include "spreadsheet/import/xlsx/xlsxreader.h"
 
-#include "import/xmlparser.h"
-#include "import/zippackage.h"
-#include "xlsxcommon.h"
-#include "xlsxsheet.h"
-#include "xlsxstyles.h"
+#include "spreadsheet/import/xlsx/xlsxcommon.h"
+#include "spreadsheet/import/xlsx/xlsxsheet.h"
+#include "spreadsheet/import/xlsx/xlsxstyles.h"
+#include "spreadsheet/import/xmlparser.h"
+#include "spreadsheet/import/zippackage.h"
 
 namespace ss {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "xlsxsheet.h"
+#include "spreadsheet/import/xlsx/xlsxsheet.h"
 
-#include "import/xmlparser.h"
-#include "import/zippackage.h"
-#include "xlsxcommon.h"
+#include "spreadsheet/import/xlsx/xlsxcommon.h"
+#include "spreadsheet/import/xmlparser.h"
+#include "spreadsheet/import/zippackage.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "xlsxstyles.h"
+#include "spreadsheet/import/xlsx/xlsxstyles.h"
 
-#include "import/spreadsheetformats.h"
-#include "import/xmlparser.h"
-#include "import/zippackage.h"
-#include "xlsxcommon.h"
+#include "spreadsheet/import/spreadsheetformats.h"
+#include "spreadsheet/import/xlsx/xlsxcommon.h"
+#include "spreadsheet/import/xmlparser.h"
+#include "spreadsheet/import/zippackage.h"
 
 #include <algorithm>
 #include <cmath>

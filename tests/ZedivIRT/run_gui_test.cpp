@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+
+// The payslip run from the main window's output button, on the real engine and the payroll
+// fixture in every format the engine reads.
+#include "ZedivIRT/ZedivIRT.h"
+
+#include "Option/Option.h"
+#include "platform/iniprofile.h"
+#include "platform/messagebox.h"
+#include "spreadsheet/automation/excel.h"
+#include "spreadsheet/model/workbook.h"
+#include "widgets/qvbitbtn.h"
+#include "widgets/qvbutton.h"
+#include "widgets/qvedit.h"
+#include "widgets/qvlabel.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hashOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+class RunGuiTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        const QString source = QStringLiteral(QELVO_TEST_DATA "/payroll/input.") + QLatin1String(GetParam());
+        if (!QFile::exists(source))
+            GTEST_SKIP() << "no payroll fixture in this format";
+        m_input = m_dir.filePath(QStringLiteral("工资 表.") + QLatin1String(GetParam()));
+        ASSERT_TRUE(QFile::copy(source, m_input));
+        m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
+        platform::setSysIniPathForTesting(m_ini.toStdString());
+        writeIni("[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=H\r\n");
+        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
+            m_boxes.push_back(r.text);
+            return QMessageBox::Ok;
+        });
+        // The clerk confirms the dialog as it stands.
+        platform::ModalService::setHandler([this](QDialog& d) {
+            ++m_dialogs;
+            static_cast<TfrmSysOption&>(d).btnOKClick();
+            return d.result();
+        });
+        ss::setShowHook([this](std::shared_ptr<ss::Workbook> book) { m_shown.push_back(std::move(book)); });
+    }
+    void TearDown() override
+    {
+        platform::setSysIniPathForTesting({});
+        platform::MessageBoxService::setHandler({});
+        platform::ModalService::setHandler({});
+        ss::setShowHook({});
+    }
+
+    void writeIni(const QByteArray& bytes)
+    {
+        QFile f(m_ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_input;
+    QString m_ini;
+    QStringList m_boxes;
+    int m_dialogs = 0;
+    std::vector<std::shared_ptr<ss::Workbook>> m_shown;
+};
+
+TEST_P(RunGuiTest, BuildsTheStripsAndLeavesTheSalaryWorkbookAlone)
+{
+    const QByteArray before = hashOf(m_input);
+    TfrmZedivIRT w;
+    w.show();
+    w.edtExcelPath->setText(m_input);
+    QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
+    EXPECT_EQ(m_dialogs, 1);
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(w.pb1->maximum(), 4);
+    EXPECT_EQ(w.pb1->value(), 4);
+    EXPECT_EQ(w.lblProcess->caption(), QStringLiteral("处理进度： 4 / 4 "));
+    EXPECT_EQ(hashOf(m_input), before);
+
+    const ss::Workbook& book = *m_shown[0];
+    const ss::Sheet& sheet = book.sheet(0);
+    // Strip i: header rows at 4i+1 and 4i+2, the employee at 4i+3, row 4i+4 blank.
+    const char* names[] = {"张三", "李四", "  ", "王五"};
+    for (int i = 0; i < 4; ++i) {
+        const ss::RowIndex top = ss::RowIndex(4 * i);
+        ASSERT_NE(sheet.cell(top, 0), nullptr) << i;
+        EXPECT_EQ(sheet.text(*sheet.cell(top, 0)), "工号") << i;
+        EXPECT_EQ(sheet.text(*sheet.cell(top, 3)), "应发") << i;
+        EXPECT_EQ(sheet.text(*sheet.cell(top + 1, 4)), "津贴") << i;
+        EXPECT_EQ(sheet.cell(top + 2, 0)->number, 1001 + i) << i;
+        EXPECT_EQ(sheet.text(*sheet.cell(top + 2, 1)), names[i]) << i;
+        EXPECT_EQ(sheet.row(top + 3), nullptr) << "blank row after strip " << i;
+        const ss::Range headerMerges[] = {{top, 0, top + 1, 0}, {top, 3, top, 5}, {top, 7, top + 1, 7}};
+        for (const ss::Range& m : headerMerges)
+            EXPECT_NE(std::find(sheet.merges().begin(), sheet.merges().end(), m), sheet.merges().end())
+                << "merge at strip " << i;
+    }
+    // Styles come along: the header is bold on a yellow fill, money keeps its format.
+    const ss::CellStyle& head = book.styles().at(sheet.cell(4, 0)->style);
+    EXPECT_TRUE(head.font.bold);
+    EXPECT_EQ(head.fill.fgColor, ss::rgb(0xFF, 0xFF, 0x99));
+    EXPECT_EQ(head.borders.left.style, ss::BorderStyle::Thin);
+    EXPECT_EQ(book.styles().at(sheet.cell(6, 3)->style).numberFormat, "#,##0.00");
+    // Widths of A to H, nothing of the title row.
+    const double widths[] = {8, 10, 12, 11, 11, 11, 11, 12};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_NEAR(sheet.columnWidth(ss::ColIndex(c)), widths[c], 0.3) << c;
+    EXPECT_EQ(sheet.usedRange()->lastRow, 14u);
+}
+
+TEST_P(RunGuiTest, AFailedRunSaysWhyAndWritesNothing)
+{
+    const QByteArray before = hashOf(m_input);
+    writeIni("[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=\r\n");
+    // The dialog's OK would refuse the empty column; the clerk closes it instead.
+    platform::ModalService::setHandler([this](QDialog&) {
+        ++m_dialogs;
+        return int(QDialog::Rejected);
+    });
+    TfrmZedivIRT w;
+    w.edtExcelPath->setText(m_input);
+    QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith(QStringLiteral("输出工资条失败："))) << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_shown.empty());
+    EXPECT_EQ(hashOf(m_input), before);
+    EXPECT_EQ(w.pb1->value(), 0) << "the failure came before the progress started";
+}
+
+TEST_P(RunGuiTest, CloseAndSecondRunWhileRunningWaitForTheEnd)
+{
+    TfrmZedivIRT w;
+    w.show();
+    w.edtExcelPath->setText(m_input);
+    int closedWhileRunning = 0;
+    // These fire inside the run, while it lets events through after its first strip.
+    QTimer::singleShot(0, &w, [&] {
+        QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton); // a second run: refused quietly
+        w.close();                                           // recorded; the window stays
+        closedWhileRunning = w.isVisible() && w.running() ? 1 : 0;
+    });
+    QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+    EXPECT_EQ(closedWhileRunning, 1);
+    EXPECT_EQ(m_dialogs, 1) << "one run only";
+    ASSERT_EQ(m_shown.size(), 1u) << "the run went on to its end";
+    EXPECT_EQ(w.pb1->value(), 4);
+    EXPECT_FALSE(w.isVisible()) << "closed once the run had returned";
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RunGuiTest, ::testing::Values("xlsx", "xls", "ods"));
+
+} // namespace

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/dump.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace ss;
+
+namespace {
+
+std::string dataPath(const std::string& rel)
+{
+    return std::string(QELVO_TEST_DATA) + "/" + rel;
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The message of the FileError that reading `path` throws, or a note that none was thrown.
+std::string readError(const std::string& path)
+{
+    try {
+        readWorkbook(path);
+    } catch (const FileError& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("wrong exception type: ") + e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+class XlsxFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(XlsxFixture, DumpMatchesExpectation)
+{
+    const std::string dir = dataPath(GetParam());
+    const auto book = readWorkbook(dir + "/input.xlsx");
+    EXPECT_EQ(dumpWorkbook(*book), slurp(dir + "/expected.txt"));
+
+    // The in-memory entry reads the same bytes to the same model.
+    const std::string bytes = slurp(dir + "/input.xlsx");
+    const auto again = readWorkbookFromMemory(bytes.data(), bytes.size(), "memory.xlsx");
+    EXPECT_EQ(dumpWorkbook(*again), dumpWorkbook(*book));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XlsxFixture, testing::Values("payroll", "values", "handmade"));
+
+TEST(XlsxReader, DetectsFormatByContentNotName)
+{
+    EXPECT_EQ(detectFormat(dataPath("payroll/input.xlsx")), FileFormat::Xlsx);
+    EXPECT_EQ(detectFormat(dataPath("handmade/input.xlsx")), FileFormat::Xlsx);
+    EXPECT_EQ(detectFormat(dataPath("bad/random.xlsx")), FileFormat::Unknown);
+    EXPECT_EQ(detectFormat(dataPath("bad/plainzip.xlsx")), FileFormat::Unknown);
+    EXPECT_EQ(detectFormat(dataPath("no/such/file.xlsx")), FileFormat::Unknown);
+}
+
+struct BadCase {
+    const char* file;      // under tests/data, or an absolute path
+    const char* fault;     // a part of the message that names the fault
+};
+
+class BadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, GivesFileErrorNamingFileAndFault)
+{
+    const BadCase& c = GetParam();
+    const std::string path = c.file[0] == '/' ? c.file : dataPath(c.file);
+    const std::string message = readError(path);
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    testing::Values(
+        BadCase{"no/such/file.xlsx", "file not found"},
+        BadCase{"bad", "is a folder"},
+        BadCase{"/dev/null", "not a regular file"},
+        BadCase{"bad/empty.xlsx", "the file is empty"},
+        BadCase{"bad/random.xlsx", "is not a workbook"},
+        BadCase{"bad/truncated.xlsx", "the file is damaged or truncated"},
+        BadCase{"bad/plainzip.xlsx", "zip archive but not a workbook"},
+        BadCase{"bad/textdoc.ods", "OpenDocument file but not a spreadsheet"},
+        BadCase{"bad/noworkbook.xlsx", "without a workbook"},
+        BadCase{"bad/nosheets.xlsx", "has no sheets"},
+        BadCase{"bad/missingsheet.xlsx", "sheet \"S\" is missing"},
+        BadCase{"bad/bigrow.xlsx", "row number \"1048577\" is outside the sheet"},
+        BadCase{"bad/bigcol.xlsx", "cell reference \"XFE1\" is not a cell of the sheet"},
+        BadCase{"bad/badnumber.xlsx", "cell B2 holds \"12abc\", which is not a number"},
+        BadCase{"bad/badshared.xlsx", "refers to shared string 7, but the workbook has 1"},
+        BadCase{"bad/malformed.xlsx", "part \"xl/worksheets/sheet1.xml\" at line 4: not well-formed XML"},
+        BadCase{"bad/dtd.xlsx", "document type declaration (DTD) is not allowed"},
+        BadCase{"bad/bomb.xlsx", "zip bomb"}));
+
+TEST(XlsxReader, UnreadableFileIsNamed)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const auto dir = std::filesystem::temp_directory_path() / "qelvo_xlsx_unreadable";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "locked.xlsx";
+    std::filesystem::copy_file(dataPath("payroll/input.xlsx"), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const std::string message = readError(file.string());
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(message.find(file.string() + ": permission denied"), std::string::npos) << message;
+}
