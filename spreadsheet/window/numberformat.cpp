@@ -264,6 +264,12 @@ Section parseSection(std::string_view code)
             i += ch.size();
         }
     }
+    // A section of only a colour or a condition ("[Red]", or a cut "[Red") still shows the
+    // value, as General; only a truly empty section hides it.
+    if (t.empty() && !code.empty()) {
+        t.push_back({Tok::General, {}});
+        s.isNumber = true;
+    }
     return s;
 }
 

@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         const QString source = QStringLiteral(QELVO_TEST_DATA "/payroll/input.") + QLatin1String(GetParam());
-        if (!QFile::exists(source))
-            GTEST_SKIP() << "no payroll fixture in this format";
+        // A missing fixture is a failure: the run in that format would go untested.
+        ASSERT_TRUE(QFile::exists(source)) << source.toStdString();
         m_input = m_dir.filePath(QStringLiteral("工资 表.") + QLatin1String(GetParam()));
         ASSERT_TRUE(QFile::copy(source, m_input));
         m_ini = m_dir.filePath(QStringLiteral("sys.ini"));

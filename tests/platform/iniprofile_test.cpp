@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
 #include "platform/iniprofile.h"
+#include "tests/support/unprivileged.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -172,11 +173,19 @@ TEST_F(IniTest, RefusedWriteNamesTheFileAndChangesNothing)
 
 TEST_F(IniTest, ReadOnlyFileIsRefusedForOrdinaryUsers)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     spit(path(), "[option]\r\nK=1\r\n");
     ::chmod(path().c_str(), 0444);
-    EXPECT_THROW(IniProfile(path()).writeString("option", "K", "2"), IniWriteError);
+    // The folder stays writable: the file's own mode must be honoured.
+    ASSERT_EQ(testsupport::handToUnprivileged(m_dir.path().toStdString()), "");
+    EXPECT_EQ(testsupport::runUnprivileged([&]() -> std::string {
+                  try {
+                      IniProfile(path()).writeString("option", "K", "2");
+                  } catch (const IniWriteError&) {
+                      return {};
+                  }
+                  return "the read-only file was written";
+              }),
+              "");
     EXPECT_EQ(slurp(path()), "[option]\r\nK=1\r\n");
 }
 

@@ -60,7 +60,7 @@ TEST(AutomationInstance, FactoryMakesSeparateInstancesAndRefusesOtherProgIds)
     a->Workbooks().Add();
     // b has no workbook of its own: a's is not visible to it.
     EXPECT_THROW(b->Range("A1"), Error);
-    EXPECT_NO_THROW(a->Range("A1"));
+    EXPECT_EQ(a->Range("A1")->valueAsText(), "");
     EXPECT_EQ(errorOf([] { createOleObject("Word.Application"); }),
               "no automation server is registered as \"Word.Application\"");
 }
@@ -94,7 +94,8 @@ TEST(AutomationInstance, RangeAddressesTheActiveSheetOfTheActiveWorkbook)
     EXPECT_EQ(app.Range("A1")->valueAsText(), "");
     EXPECT_EQ(app.activeWorkbook()->sheet(0).name(), "Sheet1");
     EXPECT_EQ(app.activeWorkbook()->sheetCount(), 1u);
-    EXPECT_NO_THROW(app.Workbooks().Item(2)->Worksheets().Item(1));
+    EXPECT_NE(app.Workbooks().Item(2)->Worksheets().Item(1), nullptr);
+    EXPECT_THROW(app.Workbooks().Item(3), Error); // two workbooks, no third
     EXPECT_THROW(app.Workbooks().Item(3), Error);
     EXPECT_THROW(app.Workbooks().Item(0), Error);
     EXPECT_THROW(app.Workbooks().Item(1)->Worksheets().Item(3), Error);
@@ -137,7 +138,8 @@ TEST(AutomationInstance, CloseDiscardsAndLeavesHandlesFailing)
     EXPECT_THROW(app.Range("A1"), Error);
     EXPECT_THROW(app.Workbooks().Item(1), Error);
     app.Workbooks().Add(); // the instance itself goes on
-    EXPECT_NO_THROW(app.Range("A1"));
+    EXPECT_EQ(app.Range("A1")->valueAsText(), "");
+    EXPECT_EQ(app.activeWorkbook()->sheetCount(), 1u);
 }
 
 TEST(AutomationInstance, QuitEndsTheInstanceForEveryCall)
@@ -162,6 +164,7 @@ TEST(AutomationInstance, QuitEndsTheInstanceForEveryCall)
     EXPECT_EQ(errorOf([&] { app.setVisible(true); }), quit);
     EXPECT_EQ(errorOf([&] { app.setDisplayAlerts(false); }), quit);
     EXPECT_NO_THROW(app.Quit()); // clean-up code may quit again
+    EXPECT_EQ(errorOf([&] { app.Workbooks(); }), quit); // and it stays quit
 }
 
 TEST(AutomationInstance, VisibleHandsTheActiveWorkbookToTheHookOnce)

@@ -244,7 +244,16 @@ TEST_F(AutomationPaste, RefusesEmptyClipboardAndBlocksPastTheEdge)
     EXPECT_THROW(sheet->Paste(), AddressError);
     EXPECT_TRUE(output.activeWorkbook()->sheet(0).rows().empty());
     output.Range("XFB1048575")->Select(); // fits exactly
-    EXPECT_NO_THROW(sheet->Paste());
+    ASSERT_NO_THROW(sheet->Paste());
+    // The block lands in the sheet's last two rows and three columns, its merge with it.
+    const Sheet& out = output.activeWorkbook()->sheet(0);
+    constexpr RowIndex lastRow = 1048575;
+    constexpr ColIndex lastCol = 16383;
+    EXPECT_EQ(textAt(out, lastRow - 1, lastCol - 2), "工资表");
+    EXPECT_EQ(textAt(out, lastRow, lastCol - 2), "姓名");
+    EXPECT_EQ(textAt(out, lastRow, lastCol), "实发");
+    ASSERT_EQ(out.merges().size(), 1u);
+    EXPECT_EQ(out.merges()[0], (Range{lastRow - 1, lastCol - 2, lastRow - 1, lastCol}));
 }
 
 TEST_F(AutomationPaste, ListenerSeesEveryCopy)

@@ -134,17 +134,19 @@ TEST(Biff8Reader, RefusesBadFilesWithAClearMessage)
 
 TEST(Biff8Reader, CutAnywhereGivesAnErrorNeverACrash)
 {
-    // Every prefix of a real file either reads or fails with FileError.
+    // A file cut short is refused with FileError; if a prefix reads at all, it must hold the whole
+    // workbook, so that a cut file never passes with cells silently missing.
     const std::vector<char> bytes = loadBytes(kData + "/xls_handmade/input.xls");
-    int failures = 0;
+    const std::string whole = dumpWorkbook(*readBiff8(bytes.data(), bytes.size(), "whole.xls"));
     for (std::size_t n = 0; n < bytes.size(); n += 97) {
         try {
-            readBiff8(bytes.data(), n, "cut.xls");
+            const auto book = readBiff8(bytes.data(), n, "cut.xls");
+            EXPECT_EQ(dumpWorkbook(*book), whole) << "prefix of " << n << " bytes";
         } catch (const FileError&) {
-            ++failures;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "prefix of " << n << " bytes: " << e.what();
         }
     }
-    EXPECT_GT(failures, 0);
 }
 
 TEST(Biff8Reader, DamagedRecordsInTheStreamAreRefused)

@@ -86,9 +86,12 @@ std::string value(const Sheet& sheet, const Cell& c)
 TEST(CrossFormat, PayrollTableReadsAlikeFromXlsxXlsAndOds)
 {
     const std::vector<Book> books = readAll();
+    ASSERT_EQ(books.size(), 3u);
     const Workbook& ref = *books[0].book;
-    for (const Book& b : books) {
-        SCOPED_TRACE(b.format);
+    // The first book is the reference; each of the others is compared with it.
+    for (std::size_t bi = 1; bi < books.size(); ++bi) {
+        const Book& b = books[bi];
+        SCOPED_TRACE(b.format + " against " + books[0].format);
         const Workbook& w = *b.book;
         ASSERT_EQ(w.sheetCount(), ref.sheetCount());
         EXPECT_EQ(w.activeSheet(), ref.activeSheet());

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/model/dump.h"
+#include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -108,16 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XlsxReader, UnreadableFileIsNamed)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     const auto dir = std::filesystem::temp_directory_path() / "qelvo_xlsx_unreadable";
     std::filesystem::create_directories(dir);
     const auto file = dir / "locked.xlsx";
     std::filesystem::copy_file(dataPath("payroll/input.xlsx"), file,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    const std::string message = readError(file.string());
-    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    ASSERT_EQ(testsupport::handToUnprivileged(dir), "");
+    const std::string problem = testsupport::runUnprivileged([&]() -> std::string {
+        const std::string message = readError(file.string());
+        if (message.find(file.string() + ": permission denied") == std::string::npos)
+            return "message: " + message;
+        return {};
+    });
     std::filesystem::remove_all(dir);
-    EXPECT_NE(message.find(file.string() + ": permission denied"), std::string::npos) << message;
+    EXPECT_EQ(problem, "");
 }

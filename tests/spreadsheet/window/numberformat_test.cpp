@@ -98,8 +98,13 @@ TEST(SheetNumberFormat, DateSystemsAndColoursAndText)
     EXPECT_EQ(formatText("abc", "0;-0;0;\"<\"@\">\"").text, "<abc>");
     // A text-only format on a number shows the number.
     EXPECT_EQ(formatNumber(12.5, "@").text, "12.5");
-    // Broken codes never fail: unmatched quotes and brackets show what they can.
-    EXPECT_NO_THROW(formatNumber(1, "\"abc"));
-    EXPECT_NO_THROW(formatNumber(1, "[Red"));
-    EXPECT_NO_THROW(formatNumber(1, ";;;;;"));
+    // Broken codes never fail: unmatched quotes and brackets show what they can, and a value is
+    // hidden only by an empty section.
+    EXPECT_EQ(formatNumber(1, "\"abc").text, "abc");
+    const FormattedText cutColour = formatNumber(1, "[Red");
+    EXPECT_EQ(cutColour.text, "1");
+    EXPECT_EQ(cutColour.color, ss::rgb(255, 0, 0));
+    EXPECT_EQ(formatNumber(-2.5, "[Blue]").text, "-2.5");
+    EXPECT_EQ(formatNumber(1, "0.00\"").text, "1.00");
+    EXPECT_EQ(formatNumber(1, ";;;;;").text, "");
 }
