@@ -305,26 +305,29 @@ void TQvCustomButton::focusOutEvent(QFocusEvent* event)
     update();
 }
 
+void TQvCustomButton::setMouseOver(bool over)
+{
+    if (m_mouseOver == over)
+        return;
+    m_mouseOver = over;
+    if (m_hotTrack)
+        update();
+    if (over)
+        emit mouseEntered();
+    else
+        emit mouseLeft();
+}
+
 void TQvCustomButton::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    if (m_mouseOver)
-        return;
-    m_mouseOver = true;
-    if (m_hotTrack)
-        update();
-    emit mouseEntered();
+    setMouseOver(true);
 }
 
 void TQvCustomButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    if (!m_mouseOver)
-        return;
-    m_mouseOver = false;
-    if (m_hotTrack)
-        update();
-    emit mouseLeft();
+    setMouseOver(false);
 }
 
 void TQvCustomButton::changeEvent(QEvent* event)
