@@ -618,6 +618,23 @@ TEST_F(QvSplitter, CursorsAndHotSpotHover)
     EXPECT_EQ(splitter->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(QvSplitter, OneAboveTheOtherDragsAlongTheHeight)
+{
+    splitter->setOrientation(S::orVertical);
+    splitter->resize(256, 441);
+    EXPECT_EQ(splitter->upperLeftPane()->geometry(), QRect(0, 0, 256, 160));
+    EXPECT_EQ(splitter->hotSpotRect(), QRect(77, 160, 102, 7));
+    mouse(splitter, QEvent::MouseButtonPress, QPoint(10, 163));
+    mouse(splitter, QEvent::MouseMove, QPoint(200, 213)); // across the bar does not count
+    EXPECT_EQ(splitter->dragBarRect(), QRect(0, 210, 256, 7));
+    mouse(splitter, QEvent::MouseButtonRelease, QPoint(200, 213));
+    EXPECT_EQ(splitter->position(), 210);
+    EXPECT_EQ(splitter->lowerRightPane()->geometry(), QRect(0, 217, 256, 224));
+    mouse(splitter, QEvent::MouseButtonPress, QPoint(128, 213));
+    mouse(splitter, QEvent::MouseButtonRelease, QPoint(128, 213));
+    EXPECT_EQ(splitter->position(), 0);
+}
+
 TEST_F(QvSplitter, PaintsTheHotSpot)
 {
     const QColor frame(100, 100, 100);
