@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "widgets/qvbitbtn.h"
 
-#include <QPainter>
 
 TQvBitBtn::TQvBitBtn(QWidget* parent)
     : TQvButton(parent)
@@ -152,8 +151,9 @@ TQvBitBtn::Placement TQvBitBtn::place(const QSize& button, const QSize& cell, TB
     return placement;
 }
 
-void TQvBitBtn::drawContents(QPainter& painter)
+TQvButton::LookOption TQvBitBtn::lookOption() const
 {
+    LookOption option = TQvButton::lookOption();
     const QSize cell = m_cells.empty() ? QSize() : m_cells.front().size();
     QSize caption;
     if (m_margin == -1 && !cell.isEmpty()) {
@@ -161,11 +161,16 @@ void TQvBitBtn::drawContents(QPainter& painter)
         caption = captionSize(width() - 10 - (horizontal ? cell.width() + m_spacing : 0));
     }
     const Placement placement = place(size(), cell, m_layout, m_margin, m_spacing, caption);
-    drawCaption(painter, placement.text, alignment());
-    if (cell.isEmpty())
-        return;
-    QPoint at = placement.glyph;
-    if (isDrawnPressed() && !hotTrack())
-        at += QPoint(1, 1);
-    painter.drawImage(at, m_cells[currentCell()]);
+    option.caption.textRect = placement.text;
+    option.glyph = cell;
+    option.glyphAt = placement.glyph;
+    option.glyphCell = currentCell();
+    return option;
+}
+
+QImage TQvBitBtn::glyphImage(int cell) const
+{
+    if (cell < 0 || cell >= int(m_cells.size()))
+        return QImage();
+    return m_cells[size_t(cell)];
 }

@@ -55,8 +55,11 @@ public:
     static Placement place(const QSize& button, const QSize& cell, TButtonLayout layout, int margin, int spacing,
                            const QSize& caption);
 
+    // The button's option with the glyph cell placed and the caption in the rest.
+    LookOption lookOption() const override;
+
 protected:
-    void drawContents(QPainter& painter) override;
+    QImage glyphImage(int cell) const override;
 
 private:
     void rebuildCells();

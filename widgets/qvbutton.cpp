@@ -3,6 +3,7 @@
 #include "widgets/qvbutton.h"
 
 #include "widgets/qvcolor.h"
+#include "widgets/qvsyscolor.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -297,64 +298,111 @@ QColor TQvButton::parentColor() const
     return parent ? parent->palette().color(QPalette::Active, parent->backgroundRole()) : btnFaceColor();
 }
 
-void TQvButton::paintEnabledFace(QPainter& painter, const QRect& face)
+TQvButton::LookOption TQvButton::lookOption() const
 {
-    const QColor base = color();
-    if (faceDrawnPressed()) {
-        painter.fillRect(face, qv::darker(base, 10));
-        if (!isDrawnPressed() && m_showDownPattern)
-            painter.fillRect(face, QBrush(Qt::white, Qt::Dense4Pattern));
-        return;
-    }
-    const bool gradients = qv::hasGradients(this);
-    const int rows = face.height();
-    painter.fillRect(QRect(face.left(), face.bottom(), face.width(), 1), qv::darker(base, 30));
-    if (rows >= 2)
-        painter.fillRect(QRect(face.left(), face.bottom() - 1, face.width(), 1), qv::darker(base, 20));
-    const int shaded = rows - 2;
-    if (!gradients) {
-        painter.fillRect(QRect(face.left(), face.top(), face.width(), qMax(0, shaded)), base);
-    } else {
-        const QColor top = qv::lighter(base, 30);
-        const QColor bottom = qv::darker(base, 10);
-        for (int i = 0; i < shaded; ++i) {
-            const QColor row = qv::gradientRow(top, bottom, i, shaded);
-            painter.fillRect(QRect(face.left(), face.top() + i, face.width(), 1), row);
-        }
-    }
-    if (!gradients)
-        return;
-    if (hotTrack() && isMouseOver()) {
-        drawRing(painter, face, hotRingTop(), hotRingBottom());
-    } else if (m_groupIndex == 0 && (m_active || hasFocus())) {
-        const QColor light = qv::lighter(base, 30);
-        QColor high = highlightColor();
-        if (qv::tooClose(high, btnFaceColor()))
-            high = qv::darker(high, 30);
-        drawRing(painter, face, qv::blend(high, light, 60), qv::blend(high, light, 160));
-    }
+    LookOption o;
+    o.size = size();
+    o.enabled = isEnabled();
+    o.transparent = transparent();
+    o.gradients = qv::hasGradients(this);
+    o.drawnPressed = isDrawnPressed();
+    o.groupDown = m_groupIndex != 0 && m_down;
+    o.showDownPattern = m_showDownPattern;
+    o.mouseOver = isMouseOver();
+    o.hotTrack = hotTrack();
+    o.grouped = m_groupIndex != 0;
+    o.active = m_active;
+    o.focused = hasFocus();
+    o.showFocusRect = m_showFocusRect;
+    o.parent = parentColor();
+    o.frame = frameColor();
+    o.color = color();
+    o.colorIsBtnFace = !m_color;
+    o.btnFace = btnFaceColor();
+    o.btnShadow = qv::sysColor(palette(), qv::clBtnShadow);
+    o.highlight = highlightColor();
+    o.hotTop = hotRingTop();
+    o.hotBottom = hotRingBottom();
+    o.caption = captionOption(rect().adjusted(5, 5, -5, -5), m_alignment);
+    return o;
 }
 
-void TQvButton::drawContents(QPainter& painter)
+QImage TQvButton::glyphImage(int) const
 {
-    drawCaption(painter, rect().adjusted(5, 5, -5, -5), m_alignment);
+    return QImage();
+}
+
+TQvButton::Look TQvButton::look(const LookOption& o)
+{
+    Look look;
+    const int w = o.size.width();
+    const int h = o.size.height();
+    if (!o.transparent)
+        look.background = o.color;
+    if (w < 5 || h < 5)
+        return look;
+
+    look.frame = QRect(1, 1, w - 2, h - 2);
+    look.face = QRect(2, 2, w - 4, h - 4);
+    if (!o.enabled) {
+        // A face left at the system colour takes its frame from the system shadow instead.
+        look.frameColor = o.colorIsBtnFace ? qv::lighter(o.btnShadow, 30) : qv::darker(o.color, 80);
+        look.faceTop = look.faceBottom = o.color;
+    } else {
+        look.outerEdge = true;
+        look.edgeDark = qv::darker(o.parent, 20);
+        look.edgeLight = qv::lighter(o.parent, 20);
+        look.frameColor = o.frame;
+        if (o.drawnPressed || o.groupDown) {
+            look.faceTop = look.faceBottom = qv::darker(o.color, 10);
+            look.downPattern = !o.drawnPressed && o.showDownPattern;
+        } else {
+            look.plainFace = true;
+            look.faceTop = o.gradients ? qv::lighter(o.color, 30) : o.color;
+            look.faceBottom = o.gradients ? qv::darker(o.color, 10) : o.color;
+            look.faceRows[0] = qv::darker(o.color, 20);
+            look.faceRows[1] = qv::darker(o.color, 30);
+            if (o.gradients && o.hotTrack && o.mouseOver) {
+                look.ring = rnHot;
+                look.ringTop = o.hotTop;
+                look.ringBottom = o.hotBottom;
+            } else if (o.gradients && !o.grouped && (o.active || o.focused)) {
+                const QColor light = qv::lighter(o.color, 30);
+                const QColor high = qv::tooClose(o.highlight, o.btnFace) ? qv::darker(o.highlight, 30) : o.highlight;
+                look.ring = rnFocus;
+                look.ringTop = qv::blend(high, light, 60);
+                look.ringBottom = qv::blend(high, light, 160);
+            }
+        }
+    }
+
+    look.caption = captionLook(o.caption);
+    if (!o.glyph.isEmpty()) {
+        look.glyph = QRect(o.glyphAt, o.glyph);
+        // A hot-tracking button keeps its glyph still when pressed.
+        if (o.drawnPressed && !o.hotTrack)
+            look.glyph.translate(1, 1);
+        look.glyphCell = o.glyphCell;
+    }
+    if (o.focused && o.showFocusRect)
+        look.focusBorder = focusBorderRect(o.size, o.hotTrack);
+    return look;
 }
 
 void TQvButton::paintEvent(QPaintEvent*)
 {
+    const Look look = TQvButton::look(lookOption());
     QPainter painter(this);
     const int w = width();
     const int h = height();
-    if (!transparent())
-        painter.fillRect(rect(), color());
-    if (w < 5 || h < 5)
+    if (look.background)
+        painter.fillRect(rect(), *look.background);
+    if (look.frame.isEmpty())
         return;
 
-    const QRect face(2, 2, w - 4, h - 4);
-    if (isEnabled()) {
-        const QColor parent = parentColor();
-        const QColor dark = qv::darker(parent, 20);
-        const QColor light = qv::lighter(parent, 20);
+    if (look.outerEdge) {
+        const QColor dark = look.edgeDark;
+        const QColor light = look.edgeLight;
         painter.fillRect(QRect(0, 2, 1, h - 4), dark);
         painter.fillRect(QRect(2, 0, w - 4, 1), dark);
         painter.fillRect(QRect(w - 1, 2, 1, h - 4), light);
@@ -363,20 +411,32 @@ void TQvButton::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(w - 2, 1, 1, 1), dark);
         painter.fillRect(QRect(1, h - 2, 1, 1), dark);
         painter.fillRect(QRect(w - 2, h - 2, 1, 1), light);
-        drawCutFrame(painter, rect().adjusted(1, 1, -1, -1), frameColor());
-        paintEnabledFace(painter, face);
-    } else {
-        // A face left at the system colour takes its frame from the system shadow instead.
-        const QColor frame =
-            m_color ? qv::darker(*m_color, 80) : qv::lighter(palette().color(QPalette::Active, QPalette::Dark), 30);
-        drawCutFrame(painter, rect().adjusted(1, 1, -1, -1), frame);
-        painter.fillRect(face, color());
     }
+    drawCutFrame(painter, look.frame, look.frameColor);
 
-    drawContents(painter);
+    const QRect face = look.face;
+    if (!look.plainFace) {
+        painter.fillRect(face, look.faceTop);
+    } else {
+        const int shaded = face.height() - 2;
+        for (int i = 0; i < shaded; ++i)
+            painter.fillRect(QRect(face.left(), face.top() + i, face.width(), 1),
+                             qv::gradientRow(look.faceTop, look.faceBottom, i, shaded));
+        if (face.height() >= 2)
+            painter.fillRect(QRect(face.left(), face.bottom() - 1, face.width(), 1), look.faceRows[0]);
+        painter.fillRect(QRect(face.left(), face.bottom(), face.width(), 1), look.faceRows[1]);
+    }
+    if (look.downPattern)
+        painter.fillRect(face, QBrush(Qt::white, Qt::Dense4Pattern));
+    if (look.ring != rnNone)
+        drawRing(painter, face, look.ringTop, look.ringBottom);
 
-    if (hasFocus() && m_showFocusRect) {
-        const QRect border = focusBorderRect(size(), hotTrack());
+    drawCaption(painter, look.caption);
+    if (!look.glyph.isEmpty())
+        painter.drawImage(look.glyph.topLeft(), glyphImage(look.glyphCell));
+
+    const QRect border = look.focusBorder;
+    if (!border.isEmpty()) {
         for (int x = border.left() + 1; x <= border.right(); x += 2) {
             painter.fillRect(QRect(x, border.top(), 1, 1), Qt::black);
             painter.fillRect(QRect(x, border.bottom(), 1, 1), Qt::black);

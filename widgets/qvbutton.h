@@ -4,6 +4,7 @@
 
 #include "widgets/qvcustombutton.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <optional>
@@ -73,12 +74,65 @@ public:
     // by 3, or by 4 without hot tracking.
     static QRect focusBorderRect(const QSize& size, bool hotTrack);
 
+    // Everything the look depends on, as the button's state gives it.
+    struct LookOption {
+        QSize size;
+        bool enabled = true;
+        bool transparent = false;
+        bool gradients = true;    // the display shows more than 256 colours
+        bool drawnPressed = false; // the pointer is held inside, or Space is held
+        bool groupDown = false;   // the down button of a group
+        bool showDownPattern = true;
+        bool mouseOver = false;
+        bool hotTrack = false;
+        bool grouped = false;
+        bool active = false;
+        bool focused = false;
+        bool showFocusRect = true;
+        QColor parent;            // P: the parent's background
+        QColor frame;             // FrameColor
+        QColor color;             // Color
+        bool colorIsBtnFace = true; // Color is the system button face
+        QColor btnFace;
+        QColor btnShadow;
+        QColor highlight;         // HighlightColor
+        QColor hotTop;            // the hot ring's top and bottom colours
+        QColor hotBottom;
+        CaptionOption caption;
+        // A glyph cell of this size at this place, or none (empty size).
+        QSize glyph;
+        QPoint glyphAt;
+        int glyphCell = 0;
+    };
+    enum TRing { rnNone, rnHot, rnFocus };
+    struct Look {
+        std::optional<QColor> background; // behind everything: an opaque button
+        bool outerEdge = false;   // lines and corner pixels on R, dark left and top, light right and bottom
+        QColor edgeDark;
+        QColor edgeLight;
+        QRect frame;              // R inset 1, drawn without its corner pixels; empty: too small
+        QColor frameColor;
+        QRect face;               // F = R inset 2
+        bool plainFace = false;   // a gradient over all rows but the last two, which take faceRows
+        QColor faceTop;           // a flat face: top and bottom the same
+        QColor faceBottom;
+        QColor faceRows[2];       // the row above the last, and the last row
+        bool downPattern = false; // every second pixel of the face lightened to white
+        TRing ring = rnNone;      // the two-pixel band inside F
+        QColor ringTop;
+        QColor ringBottom;
+        CaptionLook caption;
+        QRect glyph;              // where the glyph cell goes; empty: none
+        int glyphCell = 0;
+        QRect focusBorder;        // dotted; empty: none
+    };
+    static Look look(const LookOption& option);
+    // The option from the button's state; TQvBitBtn adds its glyph and moves the text.
+    virtual LookOption lookOption() const;
+
 protected:
-    // Paints caption and glyph over the frame and face; the base draws the caption in the
-    // client rectangle inset by 5.
-    virtual void drawContents(QPainter& painter);
-    // The face is drawn pressed: by the pointer or Space, or as the down button of a group.
-    bool faceDrawnPressed() const { return isDrawnPressed() || (m_groupIndex != 0 && m_down); }
+    // The image of glyph cell `cell`; the plain button has none.
+    virtual QImage glyphImage(int cell) const;
 
     void performClick() override;
     void hotTrackChanged() override;
@@ -93,7 +147,6 @@ private:
     void updateActiveFromFocus();
     void raiseGroupSiblings();
     QColor parentColor() const;
-    void paintEnabledFace(QPainter& painter, const QRect& face);
 
     std::optional<QColor> m_frameColor;
     std::optional<QColor> m_color;

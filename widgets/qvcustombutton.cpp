@@ -3,6 +3,7 @@
 #include "widgets/qvcustombutton.h"
 
 #include "widgets/qvcolor.h"
+#include "widgets/qvsyscolor.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -148,43 +149,74 @@ QSize TQvCustomButton::captionSize(int width) const
 
 QColor TQvCustomButton::grayTextColor() const
 {
-    return palette().color(QPalette::Disabled, QPalette::WindowText);
+    return qv::sysColor(palette(), qv::clGrayText);
 }
 
-void TQvCustomButton::drawCaption(QPainter& painter, const QRect& textRect, Qt::Alignment horizontal) const
+QColor TQvCustomButton::btnFaceColor() const
 {
-    if (text().isEmpty() || textRect.width() <= 0)
-        return;
-    const int flags = captionFlags(horizontal);
-    const int textHeight = fontMetrics().boundingRect(QRect(0, 0, textRect.width(), 0x10000), flags, text()).height();
-    const int bottom = textRect.top() + textRect.height(); // exclusive, as the centring rule counts
-    int top = textRect.top();
-    if (m_alignmentVertical == avCenter)
-        top = (textRect.top() + bottom - textHeight) / 2;
-    else if (m_alignmentVertical == avBottom)
-        top = bottom - textHeight;
-    QRect box(textRect.left(), top, textRect.width(), textHeight);
-    if (m_pressed && !m_hotTrack)
-        box.translate(1, 1);
+    return qv::sysColor(palette(), qv::clBtnFace);
+}
 
+TQvCustomButton::CaptionOption TQvCustomButton::captionOption(const QRect& textRect, Qt::Alignment horizontal) const
+{
+    CaptionOption option;
+    option.text = text();
+    option.font = font();
+    option.flags = captionFlags(horizontal);
+    option.textRect = textRect;
+    option.clip = rect().adjusted(2, 2, -2, -2);
+    option.vertical = m_alignmentVertical;
+    option.shifted = m_pressed && !m_hotTrack;
+    option.enabled = isEnabled();
+    option.style = m_textStyle;
+    option.textColor = palette().color(QPalette::Active, foregroundRole());
+    option.grayText = grayTextColor();
+    option.light = palette().color(QPalette::Light);
+    option.dark = palette().color(QPalette::Dark);
+    return option;
+}
+
+TQvCustomButton::CaptionLook TQvCustomButton::captionLook(const CaptionOption& option)
+{
+    CaptionLook look;
+    if (option.text.isEmpty() || option.textRect.width() <= 0)
+        return look;
+    const QRect& t = option.textRect;
+    const int textHeight =
+        QFontMetrics(option.font).boundingRect(QRect(0, 0, t.width(), 0x10000), option.flags, option.text).height();
+    const int bottom = t.top() + t.height(); // exclusive, as the centring rule counts
+    int top = t.top();
+    if (option.vertical == avCenter)
+        top = (t.top() + bottom - textHeight) / 2;
+    else if (option.vertical == avBottom)
+        top = bottom - textHeight;
+    look.box = QRect(t.left(), top, t.width(), textHeight);
+    if (option.shifted)
+        look.box.translate(1, 1);
+    look.flags = option.flags;
+    look.clip = option.clip;
+    look.color = option.enabled ? option.textColor : option.grayText;
+    if (option.enabled && option.style != tsNormal) {
+        look.shaded = true;
+        look.shadeOffset = option.style == tsRaised ? QPoint(-1, -1) : option.style == tsRecessed ? QPoint(1, 1) : QPoint(2, 2);
+        look.shadeColor = option.style == tsShadow ? option.dark : option.light;
+    }
+    return look;
+}
+
+void TQvCustomButton::drawCaption(QPainter& painter, const CaptionLook& look) const
+{
+    if (look.box.isEmpty())
+        return;
     painter.save();
     painter.setFont(font());
-    painter.setClipRect(rect().adjusted(2, 2, -2, -2));
-    const bool enabled = isEnabled();
-    if (enabled && m_textStyle != tsNormal) {
-        QPoint offset(-1, -1);
-        QColor shade = palette().color(QPalette::Light);
-        if (m_textStyle == tsRecessed)
-            offset = QPoint(1, 1);
-        else if (m_textStyle == tsShadow) {
-            offset = QPoint(2, 2);
-            shade = palette().color(QPalette::Dark);
-        }
-        painter.setPen(shade);
-        painter.drawText(box.translated(offset), flags, text());
+    painter.setClipRect(look.clip);
+    if (look.shaded) {
+        painter.setPen(look.shadeColor);
+        painter.drawText(look.box.translated(look.shadeOffset), look.flags, text());
     }
-    painter.setPen(enabled ? palette().color(QPalette::Active, foregroundRole()) : grayTextColor());
-    painter.drawText(box, flags, text());
+    painter.setPen(look.color);
+    painter.drawText(look.box, look.flags, text());
     painter.restore();
 }
 
@@ -210,7 +242,7 @@ void TQvCustomButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!m_transparent)
         painter.fillRect(rect(), btnFaceColor());
-    drawCaption(painter, rect().adjusted(5, 5, -5, -5), Qt::AlignHCenter);
+    drawCaption(painter, captionLook(captionOption(rect().adjusted(5, 5, -5, -5), Qt::AlignHCenter)));
 }
 
 void TQvCustomButton::setPressed(bool pressed)

@@ -69,6 +69,35 @@ public:
 
     QSize sizeHint() const override;
 
+    // What the caption's look depends on.
+    struct CaptionOption {
+        QString text;
+        QFont font;
+        int flags = 0;     // alignment, wrapping and accelerator marks
+        QRect textRect;    // the text rectangle T
+        QRect clip;        // nothing of the caption is drawn outside it
+        TAlignmentVertical vertical = avCenter;
+        bool shifted = false; // drawn pressed without hot tracking: 1 pixel right and down
+        bool enabled = true;
+        TTextStyle style = tsNormal;
+        QColor textColor;  // the font's colour
+        QColor grayText;
+        QColor light;      // shade of raised and recessed text
+        QColor dark;       // shade of shadowed text
+    };
+    struct CaptionLook {
+        QRect box;         // where the text is drawn; empty: no caption
+        int flags = 0;
+        QRect clip;
+        QColor color;
+        bool shaded = false; // the text style draws the text once more, offset, under it
+        QPoint shadeOffset;
+        QColor shadeColor;
+    };
+    // The caption placed in its text rectangle: word-wrapped inside it, centred (top = (T.top +
+    // T.bottom - text height) div 2, with T.bottom exclusive), at the top or at the bottom.
+    static CaptionLook captionLook(const CaptionOption& option);
+
 signals:
     void mouseEntered();
     void mouseLeft();
@@ -83,16 +112,18 @@ protected:
     // Called after hotTrack changed.
     virtual void hotTrackChanged() {}
 
-    // Draws the caption in the text rectangle `textRect`, word-wrapped and tab-expanded, placed
-    // by `horizontal` and alignmentVertical(), in the font colour or grey when disabled. A
-    // button without hot tracking moves it 1 pixel right and down while drawn pressed.
-    void drawCaption(QPainter& painter, const QRect& textRect, Qt::Alignment horizontal) const;
-    // Height of the caption as drawCaption lays it out in `width` pixels.
+    // The caption option for the text rectangle `textRect`, word-wrapped and tab-expanded,
+    // placed by `horizontal` and alignmentVertical(), in the font colour or grey when disabled,
+    // clipped to the client rectangle inset by 2. A button without hot tracking moves it 1
+    // pixel right and down while drawn pressed.
+    CaptionOption captionOption(const QRect& textRect, Qt::Alignment horizontal) const;
+    void drawCaption(QPainter& painter, const CaptionLook& look) const;
+    // Size of the caption as it is laid out in `width` pixels.
     QSize captionSize(int width) const;
     int captionFlags(Qt::Alignment horizontal) const;
     QColor grayTextColor() const;
     // The system button face; system colours do not change with the widget's state.
-    QColor btnFaceColor() const { return palette().color(QPalette::Active, QPalette::Button); }
+    QColor btnFaceColor() const;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -124,12 +124,58 @@ int TQvGroupBox::textFlags() const
 
 QRect TQvGroupBox::captionRect() const
 {
-    if (m_title.isEmpty())
-        return QRect();
-    const QSize size = fontMetrics().boundingRect(QRect(), textFlags(), m_title).size();
-    if (layoutDirection() == Qt::RightToLeft)
-        return QRect(width() - 8 - size.width(), 0, size.width(), size.height());
-    return QRect(QPoint(8, 0), size);
+    return look(lookOption()).caption;
+}
+
+TQvGroupBox::LookOption TQvGroupBox::lookOption() const
+{
+    LookOption o;
+    o.size = size();
+    o.textHeight = fontMetrics().height();
+    o.title = m_title;
+    o.font = font();
+    o.flags = textFlags();
+    o.rightToLeft = layoutDirection() == Qt::RightToLeft;
+    o.enabled = isEnabled();
+    o.style = m_groupStyle;
+    o.color = color();
+    o.frame = frameColor();
+    o.text = palette().color(QPalette::Active, QPalette::WindowText);
+    o.grayText = palette().color(QPalette::Disabled, QPalette::WindowText);
+    o.dark = palette().color(QPalette::Dark);
+    o.light = palette().color(QPalette::Light);
+    return o;
+}
+
+TQvGroupBox::Look TQvGroupBox::look(const LookOption& o)
+{
+    Look look;
+    const int w = o.size.width();
+    const int h = o.size.height();
+    const int top = frameTop(o.textHeight);
+    look.background = o.color;
+    if (o.style == gsFlat) {
+        // Lines stop 2 pixels short of each corner; the corner pixel sits diagonally inside.
+        look.frameColor = o.frame;
+        look.frameRects = {QRect(0, top + 2, 1, h - top - 4), QRect(2, top, w - 4, 1),
+                           QRect(w - 1, top + 2, 1, h - top - 4), QRect(2, h - 1, w - 4, 1),
+                           QRect(1, top + 1, 1, 1), QRect(w - 2, top + 1, 1, 1),
+                           QRect(w - 2, h - 2, 1, 1), QRect(1, h - 2, 1, 1)};
+    } else {
+        const QRect frame(0, top, w, h - top);
+        look.outlines[0] = frame.adjusted(0, 0, -1, -1);
+        look.outlineColors[0] = o.dark;
+        look.outlines[1] = frame.adjusted(1, 1, 0, 0);
+        look.outlineColors[1] = o.light;
+    }
+    if (!o.title.isEmpty()) {
+        const QSize size = QFontMetrics(o.font).boundingRect(QRect(), o.flags, o.title).size();
+        look.caption = o.rightToLeft ? QRect(w - 8 - size.width(), 0, size.width(), size.height())
+                                     : QRect(QPoint(8, 0), size);
+        look.captionColor = o.enabled ? o.text : o.grayText;
+        look.flags = o.flags;
+    }
+    return look;
 }
 
 QSize TQvGroupBox::sizeHint() const
@@ -170,36 +216,23 @@ bool TQvGroupBox::event(QEvent* event)
 
 void TQvGroupBox::paintEvent(QPaintEvent*)
 {
+    const Look look = TQvGroupBox::look(lookOption());
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
-    painter.fillRect(rect(), color());
-    const int top = frameTop(fontMetrics().height());
-
-    if (m_groupStyle == gsFlat) {
-        const QColor c = frameColor();
-        // Lines stop 2 pixels short of each corner; the corner pixel sits diagonally inside.
-        painter.fillRect(QRect(0, top + 2, 1, h - top - 4), c);
-        painter.fillRect(QRect(2, top, w - 4, 1), c);
-        painter.fillRect(QRect(w - 1, top + 2, 1, h - top - 4), c);
-        painter.fillRect(QRect(2, h - 1, w - 4, 1), c);
-        painter.fillRect(QRect(1, top + 1, 1, 1), c);
-        painter.fillRect(QRect(w - 2, top + 1, 1, 1), c);
-        painter.fillRect(QRect(w - 2, h - 2, 1, 1), c);
-        painter.fillRect(QRect(1, h - 2, 1, 1), c);
-    } else {
-        const QRect frame(0, top, w, h - top);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(frame.adjusted(0, 0, -2, -2));
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    painter.fillRect(rect(), look.background);
+    for (const QRect& r : look.frameRects)
+        painter.fillRect(r, look.frameColor);
+    for (int i = 0; i < 2; ++i) {
+        const QRect r = look.outlines[i];
+        if (r.isEmpty())
+            continue;
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), look.outlineColors[i]);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), look.outlineColors[i]);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), look.outlineColors[i]);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), look.outlineColors[i]);
     }
-
-    if (m_title.isEmpty())
+    if (look.caption.isEmpty())
         return;
-    const QRect caption = captionRect();
-    painter.fillRect(caption, color());
-    painter.setPen(isEnabled() ? palette().color(QPalette::Active, QPalette::WindowText)
-                               : palette().color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(caption, textFlags(), m_title);
+    painter.fillRect(look.caption, look.background);
+    painter.setPen(look.captionColor);
+    painter.drawText(look.caption, look.flags, m_title);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 // Captioned frame that groups controls. With gsFlat (the default) it is filled with color() and
 // shows a thin frame in frameColor() with its four corner pixels cut inwards, its top line
@@ -56,6 +57,36 @@ public:
     static int frameTop(int textHeight) { return textHeight / 2 - 1; }
     // Where the caption is cut into the top line.
     QRect captionRect() const;
+
+    // Everything the look depends on, as the box's state gives it.
+    struct LookOption {
+        QSize size;
+        int textHeight = 0; // of the caption font, which places the top line
+        QString title;
+        QFont font;
+        int flags = 0;      // single line, alignment and accelerator marks of the caption
+        bool rightToLeft = false;
+        bool enabled = true;
+        TGroupStyle style = gsFlat;
+        QColor color;
+        QColor frame;       // the flat frame's colour
+        QColor text;
+        QColor grayText;
+        QColor dark;        // the etched frame of gsStandard
+        QColor light;
+    };
+    struct Look {
+        QColor background;             // fills the whole box
+        std::vector<QRect> frameRects; // the flat frame: four lines and four corner pixels
+        QColor frameColor;
+        QRect outlines[2];             // the etched frame: two one-pixel outlines
+        QColor outlineColors[2];
+        QRect caption;                 // filled with the background, the caption drawn in it
+        QColor captionColor;
+        int flags = 0;
+    };
+    static Look look(const LookOption& option);
+    LookOption lookOption() const;
 
     QSize sizeHint() const override;
 

@@ -131,17 +131,46 @@ void TQvLabel::fitToCaption()
     updateGeometry();
 }
 
+TQvLabel::LookOption TQvLabel::lookOption() const
+{
+    LookOption o;
+    o.size = size();
+    o.caption = m_caption;
+    o.font = font();
+    o.flags = textFlags();
+    o.textMargin = m_textMargin;
+    o.transparent = m_transparent;
+    o.enabled = isEnabled();
+    o.background = palette().color(QPalette::Active, backgroundRole());
+    o.text = palette().color(QPalette::Active, foregroundRole());
+    o.grayText = palette().color(QPalette::Disabled, foregroundRole());
+    return o;
+}
+
+TQvLabel::Look TQvLabel::look(const LookOption& o)
+{
+    Look look;
+    if (!o.transparent)
+        look.background = o.background;
+    const int m = o.textMargin;
+    look.area = QRect(QPoint(0, 0), o.size).adjusted(m, m, -m, -m);
+    look.flags = o.flags;
+    look.textColor = o.enabled ? o.text : o.grayText;
+    if (!o.caption.isEmpty())
+        look.textBox = QFontMetrics(o.font).boundingRect(look.area, o.flags, o.caption) & look.area;
+    return look;
+}
+
 void TQvLabel::paintEvent(QPaintEvent*)
 {
+    const Look look = TQvLabel::look(lookOption());
     QPainter painter(this);
-    if (!m_transparent)
-        painter.fillRect(rect(), palette().color(QPalette::Active, backgroundRole()));
+    if (look.background)
+        painter.fillRect(rect(), *look.background);
     painter.setFont(font());
-    painter.setPen(isEnabled() ? palette().color(QPalette::Active, foregroundRole())
-                               : palette().color(QPalette::Disabled, foregroundRole()));
-    const QRect area = rect().adjusted(m_textMargin, m_textMargin, -m_textMargin, -m_textMargin);
-    painter.setClipRect(area);
-    painter.drawText(area, textFlags(), m_caption);
+    painter.setPen(look.textColor);
+    painter.setClipRect(look.area);
+    painter.drawText(look.area, look.flags, m_caption);
 }
 
 void TQvLabel::changeEvent(QEvent* event)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 // Text label. It fills itself with its background (the parent's unless its palette says
 // otherwise; nothing when transparent) and draws the caption in its font and foreground colour
 // (grey when disabled), inside the client rectangle less textMargin(), aligned by alignment(),
@@ -44,6 +46,29 @@ public:
     QSize measuredSize() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Everything the look depends on, as the label's state gives it.
+    struct LookOption {
+        QSize size;
+        QString caption;
+        QFont font;
+        int flags = 0;       // alignment, tabs, wrapping and accelerator marks
+        int textMargin = 0;
+        bool transparent = false;
+        bool enabled = true;
+        QColor background;
+        QColor text;
+        QColor grayText;
+    };
+    struct Look {
+        std::optional<QColor> background; // none: the parent shows through
+        QRect area;    // the client rectangle less the margin: the text is laid out and clipped here
+        QRect textBox; // the caption's extent as the font lays it out in `area`, clipped to it
+        QColor textColor;
+        int flags = 0;
+    };
+    static Look look(const LookOption& option);
+    LookOption lookOption() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

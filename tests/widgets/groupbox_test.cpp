@@ -128,6 +128,63 @@ TEST_F(QvGroupBox, FlatColourAdjustment)
     EXPECT_EQ(at(shot(), 0, 50), hex(QColor(128, 128, 128)));
 }
 
+TEST(QvGroupBoxLook, FrameCaptionAndStyles)
+{
+    TQvGroupBox::LookOption o;
+    o.size = QSize(200, 105);
+    o.textHeight = 13;
+    o.font = QFont(QStringLiteral("MS Sans Serif"));
+    o.font.setPixelSize(11);
+    o.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    o.color = QColor(236, 233, 216);
+    o.frame = QColor(200, 200, 200);
+    o.text = QColor(0, 0, 128);
+    o.grayText = QColor(128, 128, 128);
+    o.dark = QColor(100, 100, 100);
+    o.light = QColor(255, 255, 255);
+
+    TQvGroupBox::Look look = TQvGroupBox::look(o);
+    EXPECT_EQ(hex(look.background), "#ece9d8");
+    const std::vector<QRect> frame = {QRect(0, 7, 1, 96),   QRect(2, 5, 196, 1),  QRect(199, 7, 1, 96),
+                                      QRect(2, 104, 196, 1), QRect(1, 6, 1, 1),    QRect(198, 6, 1, 1),
+                                      QRect(198, 103, 1, 1), QRect(1, 103, 1, 1)};
+    EXPECT_EQ(look.frameRects, frame);
+    EXPECT_TRUE(look.caption.isEmpty()); // no caption: the frame is closed
+
+    struct Case {
+        QString title;
+        bool rightToLeft;
+        bool enabled;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {QStringLiteral("表头设置"), false, true, "#000080"},
+        {QStringLiteral("联机帮助文档 and more"), false, true, "#000080"},
+        {QStringLiteral("操作提示："), true, true, "#000080"},
+        {QStringLiteral("操作提示："), false, false, "#808080"},
+    };
+    for (const Case& c : cases) {
+        o.title = c.title;
+        o.rightToLeft = c.rightToLeft;
+        o.enabled = c.enabled;
+        look = TQvGroupBox::look(o);
+        const QSize size = QFontMetrics(o.font).boundingRect(QRect(), o.flags, c.title).size();
+        const QRect expected = c.rightToLeft ? QRect(200 - 8 - size.width(), 0, size.width(), size.height())
+                                             : QRect(QPoint(8, 0), size);
+        EXPECT_EQ(look.caption, expected) << c.title.toStdString();
+        EXPECT_EQ(hex(look.captionColor), c.colour) << c.title.toStdString();
+        EXPECT_EQ(look.frameRects, frame) << "disabling leaves the frame";
+    }
+
+    // The etched style: two outlines, dark and light, one pixel apart.
+    o.style = TQvGroupBox::gsStandard;
+    look = TQvGroupBox::look(o);
+    EXPECT_TRUE(look.frameRects.empty());
+    EXPECT_EQ(look.outlines[0], QRect(0, 5, 199, 99));
+    EXPECT_EQ(look.outlines[1], QRect(1, 6, 199, 99));
+    EXPECT_EQ(hex(look.outlineColors[0]), "#646464");
+}
+
 TEST_F(QvGroupBox, ClientArea)
 {
     // With text height 13 a child filling the box stands at 1, 14 and is 2 narrower and 15

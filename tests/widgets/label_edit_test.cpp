@@ -134,6 +134,69 @@ TEST(QvLabel, PaintsBackgroundAndTextColour)
     EXPECT_EQ(at(qvtest::render(label, QColor(255, 0, 255)), 0, 0), hex(QColor(255, 0, 255)));
 }
 
+TEST(QvLabelLook, AreaTextBoxAndColours)
+{
+    TQvLabel::LookOption o;
+    o.size = QSize(120, 30);
+    o.caption = QStringLiteral("处理进度：");
+    o.font = kaiFont();
+    o.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
+    o.background = QColor(240, 240, 200);
+    o.text = QColor(0, 0, 128);
+    o.grayText = QColor(128, 128, 128);
+    const QFontMetrics fm(o.font);
+    const QSize text = fm.boundingRect(QRect(0, 0, 1000, 1000), o.flags, o.caption).size();
+    struct Case {
+        const char* what;
+        Qt::Alignment alignment;
+        int margin;
+        QRect box;
+    };
+    const Case cases[] = {
+        {"left", Qt::AlignLeft, 0, QRect(QPoint(0, 0), text)},
+        {"centred", Qt::AlignHCenter, 0, QRect(QPoint((120 - text.width()) / 2, 0), text)},
+        {"right", Qt::AlignRight, 0, QRect(QPoint(120 - text.width(), 0), text)},
+        {"margin", Qt::AlignLeft, 3, QRect(QPoint(3, 3), text)},
+    };
+    for (const Case& c : cases) {
+        o.flags = int(c.alignment) | Qt::AlignTop | Qt::TextExpandTabs;
+        o.textMargin = c.margin;
+        const TQvLabel::Look look = TQvLabel::look(o);
+        EXPECT_EQ(look.area, QRect(c.margin, c.margin, 120 - 2 * c.margin, 30 - 2 * c.margin)) << c.what;
+        // Centring may round the half pixel either way.
+        EXPECT_LE((look.textBox.topLeft() - c.box.topLeft()).manhattanLength(), 1) << c.what;
+        EXPECT_EQ(look.textBox.size(), c.box.size()) << c.what;
+        EXPECT_EQ(hex(*look.background), "#f0f0c8") << c.what;
+        EXPECT_EQ(hex(look.textColor), "#000080") << c.what;
+    }
+    // A fixed label too small for its caption clips the box to itself.
+    o.size = QSize(40, 10);
+    o.textMargin = 0;
+    EXPECT_EQ(TQvLabel::look(o).textBox, QRect(0, 0, 40, 10));
+    o.transparent = true;
+    o.enabled = false;
+    const TQvLabel::Look look = TQvLabel::look(o);
+    EXPECT_FALSE(look.background.has_value());
+    EXPECT_EQ(hex(look.textColor), "#808080");
+    o.caption.clear();
+    EXPECT_TRUE(TQvLabel::look(o).textBox.isEmpty());
+}
+
+TEST(QvEditLook, FlatOrStyled)
+{
+    TQvEdit::LookOption o;
+    o.size = QSize(40, 19);
+    o.base = QColor(255, 255, 255);
+    o.border = QColor(0, 0, 0);
+    EXPECT_TRUE(TQvEdit::look(o).border.isEmpty()); // the style draws a 3-D edit
+    EXPECT_FALSE(TQvEdit::look(o).background.has_value());
+    o.ctl3D = false;
+    const TQvEdit::Look look = TQvEdit::look(o);
+    EXPECT_EQ(look.border, QRect(0, 0, 40, 19));
+    EXPECT_EQ(hex(look.borderColor), "#000000");
+    EXPECT_EQ(hex(*look.background), "#ffffff");
+}
+
 TEST(QvEdit, FlatBorderWithoutCtl3D)
 {
     QWidget parent;
