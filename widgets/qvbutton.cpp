@@ -209,7 +209,8 @@ void TQvButton::performClick()
         else if (m_allowAllUp)
             setDown(false);
     }
-    QPointer<QDialog> dialog = m_modalResult != 0 ? qobject_cast<QDialog*>(window()) : nullptr;
+    // The result is set even when it is 0, so that no result left from before closes the dialog.
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(window());
     if (dialog)
         dialog->setResult(m_modalResult);
     TQvCustomButton::performClick();
@@ -306,8 +307,6 @@ TQvButton::LookOption TQvButton::lookOption() const
     o.transparent = transparent();
     o.gradients = qv::hasGradients(this);
     o.drawnPressed = isDrawnPressed();
-    o.groupDown = m_groupIndex != 0 && m_down;
-    o.showDownPattern = m_showDownPattern;
     o.mouseOver = isMouseOver();
     o.hotTrack = hotTrack();
     o.grouped = m_groupIndex != 0;
@@ -317,7 +316,7 @@ TQvButton::LookOption TQvButton::lookOption() const
     o.parent = parentColor();
     o.frame = frameColor();
     o.color = color();
-    o.colorIsBtnFace = !m_color;
+    o.colorIsBtnFace = color() == btnFaceColor();
     o.btnFace = btnFaceColor();
     o.btnShadow = qv::sysColor(palette(), qv::clBtnShadow);
     o.highlight = highlightColor();
@@ -353,16 +352,15 @@ TQvButton::Look TQvButton::look(const LookOption& o)
         look.edgeDark = qv::darker(o.parent, 20);
         look.edgeLight = qv::lighter(o.parent, 20);
         look.frameColor = o.frame;
-        if (o.drawnPressed || o.groupDown) {
+        if (o.drawnPressed) {
             look.faceTop = look.faceBottom = qv::darker(o.color, 10);
-            look.downPattern = !o.drawnPressed && o.showDownPattern;
         } else {
             look.plainFace = true;
             look.faceTop = o.gradients ? qv::lighter(o.color, 30) : o.color;
             look.faceBottom = o.gradients ? qv::darker(o.color, 10) : o.color;
             look.faceRows[0] = qv::darker(o.color, 20);
             look.faceRows[1] = qv::darker(o.color, 30);
-            if (o.gradients && o.hotTrack && o.mouseOver) {
+            if (o.gradients && o.mouseOver) {
                 look.ring = rnHot;
                 look.ringTop = o.hotTop;
                 look.ringBottom = o.hotBottom;
@@ -426,8 +424,6 @@ void TQvButton::paintEvent(QPaintEvent*)
             painter.fillRect(QRect(face.left(), face.bottom() - 1, face.width(), 1), look.faceRows[0]);
         painter.fillRect(QRect(face.left(), face.bottom(), face.width(), 1), look.faceRows[1]);
     }
-    if (look.downPattern)
-        painter.fillRect(face, QBrush(Qt::white, Qt::Dense4Pattern));
     if (look.ring != rnNone)
         drawRing(painter, face, look.ringTop, look.ringBottom);
 

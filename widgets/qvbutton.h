@@ -12,7 +12,7 @@
 // Framed push button of the program's forms, drawn by the control set's own rules (no platform
 // visual styles): an outer edge shaded from the parent's colour, a frame with cut corners in
 // frameColor(), and a face of color() that shows a gradient, the hot ring while the pointer is
-// over a hot-tracking button, the focus ring while it is active or focused, a darker flat face
+// over it, the focus ring while it is active or focused (not in a group), a darker flat face
 // while pressed, and a flat grey look when disabled. On displays of 256 colours or fewer the
 // face is flat and no rings are drawn.
 //
@@ -20,9 +20,10 @@
 // control that is no button) is clicked by Enter; a cancel button by Esc; both only without
 // Shift, Ctrl or Alt and when the button can take the focus, and the key is consumed. The keys
 // reach the buttons through an event filter on their window, after every control on the way
-// to it has left them alone. A click by mouse, key or accelerator first makes modalResult(),
-// when not 0, the result of the dialog it sits in, and closes that dialog once the click's
-// handlers have run (QAbstractButton::click() only emits the signals).
+// to it has left them alone. A click by mouse, key or accelerator first makes modalResult()
+// (0 too) the result of the dialog it sits in, and closes that dialog once the click's
+// handlers have run when its result is then not 0 (QAbstractButton::click() only emits the
+// signals).
 //
 // Grouping: buttons of one parent with the same groupIndex() other than 0 stay down in turn;
 // isDown() and setDown() refer to that state (not to QAbstractButton's transient press).
@@ -64,6 +65,8 @@ public:
     void setDown(bool down);
     bool allowAllUp() const { return m_allowAllUp; }
     void setAllowAllUp(bool on);
+    // Kept with the property set: the face of a grouped button, down or not, is the plain face,
+    // so no down pattern is drawn; a glyph's fourth cell shows the down state.
     bool showDownPattern() const { return m_showDownPattern; }
     void setShowDownPattern(bool on);
 
@@ -81,8 +84,6 @@ public:
         bool transparent = false;
         bool gradients = true;    // the display shows more than 256 colours
         bool drawnPressed = false; // the pointer is held inside, or Space is held
-        bool groupDown = false;   // the down button of a group
-        bool showDownPattern = true;
         bool mouseOver = false;
         bool hotTrack = false;
         bool grouped = false;
@@ -117,7 +118,6 @@ public:
         QColor faceTop;           // a flat face: top and bottom the same
         QColor faceBottom;
         QColor faceRows[2];       // the row above the last, and the last row
-        bool downPattern = false; // every second pixel of the face lightened to white
         TRing ring = rnNone;      // the two-pixel band inside F
         QColor ringTop;
         QColor ringBottom;

@@ -272,8 +272,12 @@ void TQvCustomButton::mousePressEvent(QMouseEvent* event)
 
 void TQvCustomButton::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        setPressed(rect().contains(event->position().toPoint()));
+    if (m_dragging) {
+        // Qt holds the leave event back while the button is held: the pointer's place decides.
+        const bool inside = rect().contains(event->position().toPoint());
+        setPressed(inside);
+        setMouseOver(inside);
+    }
     event->accept();
 }
 
@@ -285,8 +289,10 @@ void TQvCustomButton::mouseReleaseEvent(QMouseEvent* event)
     }
     m_dragging = false;
     setPressed(false);
+    const bool inside = rect().contains(event->position().toPoint());
+    setMouseOver(inside);
     event->accept();
-    if (rect().contains(event->position().toPoint()))
+    if (inside)
         performClick();
 }
 
@@ -342,8 +348,7 @@ void TQvCustomButton::setMouseOver(bool over)
     if (m_mouseOver == over)
         return;
     m_mouseOver = over;
-    if (m_hotTrack)
-        update();
+    update();
     if (over)
         emit mouseEntered();
     else

@@ -105,8 +105,7 @@ signals:
 protected:
     // Runs one click: emits pressed, released and clicked.
     virtual void performClick();
-    // Sets the mouse-over state, repaints a hot-tracking button and emits mouseEntered or
-    // mouseLeft on a change. Enter and leave events call it; so may a button that follows the
+    // Sets the mouse-over state, repaints and emits mouseEntered or mouseLeft on a change. Enter and leave events call it; so may a button that follows the
     // pointer itself while Qt holds the leave event back during a press.
     void setMouseOver(bool over);
     // Called after hotTrack changed.

@@ -3,6 +3,7 @@
 #include "widgets/qvgroupbox.h"
 
 #include "widgets/qvcolor.h"
+#include "widgets/qvsyscolor.h"
 
 #include <QPainter>
 #include <QShortcutEvent>
@@ -49,7 +50,7 @@ void TQvGroupBox::setGroupStyle(TGroupStyle style)
 
 QColor TQvGroupBox::color() const
 {
-    return palette().color(QPalette::Active, QPalette::Window);
+    return qv::sysColor(palette(), qv::clBtnFace);
 }
 
 void TQvGroupBox::setColor(const QColor& color)

@@ -38,7 +38,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     TGroupStyle groupStyle() const { return m_groupStyle; }
     void setGroupStyle(TGroupStyle style);
-    // The window background unless one was set; children see it as their parent's colour.
+    // The button face (the palette's window colour) unless one was set; children see it as
+    // their parent's colour.
     QColor color() const;
     void setColor(const QColor& color);
     // The system's button shadow unless one was set.

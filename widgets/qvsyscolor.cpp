@@ -10,7 +10,7 @@ QColor sysColor(const QPalette& palette, TSysColor color)
 {
     switch (color) {
     case clBtnFace:
-        return palette.color(QPalette::Active, QPalette::Button);
+        return palette.color(QPalette::Active, QPalette::Window);
     case clBtnHighlight:
         return palette.color(QPalette::Active, QPalette::Light);
     case clBtnShadow:
@@ -30,7 +30,7 @@ QColor sysColor(const QPalette& palette, TSysColor color)
     case clGrayText:
         return palette.color(QPalette::Disabled, QPalette::WindowText);
     }
-    return palette.color(QPalette::Active, QPalette::Button);
+    return palette.color(QPalette::Active, QPalette::Window);
 }
 
 } // namespace qv

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 // Helpers for reading the pixels of rendered widgets.
@@ -44,6 +45,20 @@ inline QRect darkPixels(const QImage& image, const QRect& area, int threshold)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c(image.pixel(x, y));
             if (c.red() < threshold && c.green() < threshold && c.blue() < threshold)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// Bounding box of the pixels in `area` that have none of the `plain` colours: where something
+// else (text, usually) was drawn.
+inline QRect inkBox(const QImage& image, const QRect& area, std::initializer_list<QColor> plain)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & RGB_MASK;
+            if (std::none_of(plain.begin(), plain.end(), [&](const QColor& c) { return (c.rgb() & RGB_MASK) == pixel; }))
                 box |= QRect(x, y, 1, 1);
         }
     return box;

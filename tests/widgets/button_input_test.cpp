@@ -67,6 +67,23 @@ TEST_F(QvButtonInput, PressDragOutAndBackThenRelease)
     EXPECT_FALSE(first->isDrawnPressed());
 }
 
+TEST_F(QvButtonInput, DraggingOffDropsTheHotLook)
+{
+    first->setHotTrack(true);
+    qvtest::enter(first);
+    mouse(first, QEvent::MouseButtonPress, QPoint(10, 10));
+    ASSERT_TRUE(first->isMouseOver());
+    // Qt holds the leave event back while the button is held; the pointer's place decides.
+    mouse(first, QEvent::MouseMove, QPoint(100, 10));
+    EXPECT_FALSE(first->isMouseOver());
+    EXPECT_EQ(TQvButton::look(first->lookOption()).ring, TQvButton::rnFocus);
+    mouse(first, QEvent::MouseMove, QPoint(20, 10));
+    EXPECT_TRUE(first->isMouseOver());
+    mouse(first, QEvent::MouseMove, QPoint(100, 10));
+    mouse(first, QEvent::MouseButtonRelease, QPoint(100, 10));
+    EXPECT_FALSE(first->isMouseOver());
+}
+
 TEST_F(QvButtonInput, RightButtonDoesNothing)
 {
     QSignalSpy clicks(first, &QAbstractButton::clicked);
@@ -87,14 +104,29 @@ TEST_F(QvButtonInput, SpacePressesAndItsReleaseClicks)
     QTest::keyPress(first, Qt::Key_Space);
     EXPECT_TRUE(first->isDrawnPressed());
     EXPECT_TRUE(first->keyToggle());
-    // Held keys repeat; the button still clicks once.
-    QTest::keyEvent(QTest::Press, first, Qt::Key_Space, Qt::NoModifier);
-    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-    QCoreApplication::sendEvent(first, &repeatRelease);
+    // A held key repeats as pairs of automatic release and press; the button still clicks once.
+    auto repeat = [&](QWidget* to) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QCoreApplication::sendEvent(to, &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QCoreApplication::sendEvent(to, &press);
+    };
+    repeat(first);
+    repeat(first);
     EXPECT_TRUE(first->isDrawnPressed());
     EXPECT_EQ(clicks.count(), 0);
     QTest::keyRelease(first, Qt::Key_Space);
     EXPECT_FALSE(first->isDrawnPressed());
+    EXPECT_EQ(clicks.count(), 1);
+
+    // A repeat does not start a press: Space held while the focus came back clicks nothing.
+    QTest::keyPress(first, Qt::Key_Space);
+    edit->setFocus();
+    first->setFocus();
+    repeat(first);
+    EXPECT_FALSE(first->isDrawnPressed());
+    EXPECT_FALSE(first->keyToggle());
+    QTest::keyRelease(first, Qt::Key_Space);
     EXPECT_EQ(clicks.count(), 1);
 
     // Alt+Space belongs to the window menu.
@@ -236,6 +268,7 @@ TEST(QvButtonModalResult, ClosesItsDialogAfterTheHandler)
     bool visibleInHandler = false;
     QObject::connect(ok, &QAbstractButton::clicked, &dialog, [&] { visibleInHandler = dialog.isVisible(); });
     dialog.show();
+    dialog.activateWindow(); // no window manager under Xvfb activates it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Space);
@@ -251,9 +284,27 @@ TEST(QvButtonModalResult, ZeroLeavesTheDialogOpen)
     QDialog dialog;
     auto* ok = new TQvButton(&dialog);
     dialog.show();
+    dialog.activateWindow(); // no window manager under Xvfb activates it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(QvButtonModalResult, ZeroBecomesTheDialogsResult)
+{
+    QDialog dialog;
+    auto* button = new TQvButton(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setResult(QDialog::Accepted);
+    int resultInHandler = -1;
+    QObject::connect(button, &QAbstractButton::clicked, &dialog, [&] { resultInHandler = dialog.result(); });
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(resultInHandler, 0);
+    EXPECT_EQ(dialog.result(), 0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.isVisible());
 }

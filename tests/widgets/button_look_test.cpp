@@ -55,21 +55,21 @@ TEST(QvButtonLook, FaceByState)
         std::string top; // face top colour
         B::TRing ring;
         std::string ringTop;
-        bool downPattern;
     };
     const Case cases[] = {
-        {"idle", [](auto&) {}, true, plainTop, B::rnNone, "", false},
-        {"mouse over", [](auto& o) { o.mouseOver = true; }, true, plainTop, B::rnHot, hex(kHotTop), false},
+        {"idle", [](auto&) {}, true, plainTop, B::rnNone, ""},
+        {"mouse over", [](auto& o) { o.mouseOver = true; }, true, plainTop, B::rnHot, hex(kHotTop)},
+        {"mouse over without hot tracking", [](auto& o) { o.mouseOver = true; o.hotTrack = false; }, true, plainTop,
+         B::rnHot, hex(kHotTop)},
         {"mouse over, focused: hot ring first", [](auto& o) { o.mouseOver = o.focused = true; }, true, plainTop,
-         B::rnHot, hex(kHotTop), false},
-        {"focused", [](auto& o) { o.focused = true; }, true, plainTop, B::rnFocus, focusTop, false},
-        {"active", [](auto& o) { o.active = true; }, true, plainTop, B::rnFocus, focusTop, false},
-        {"grouped and focused: plain", [](auto& o) { o.grouped = o.focused = true; }, true, plainTop, B::rnNone, "",
-         false},
+         B::rnHot, hex(kHotTop)},
+        {"focused", [](auto& o) { o.focused = true; }, true, plainTop, B::rnFocus, focusTop},
+        {"active", [](auto& o) { o.active = true; }, true, plainTop, B::rnFocus, focusTop},
+        {"grouped and focused: plain", [](auto& o) { o.grouped = o.focused = true; }, true, plainTop, B::rnNone, ""},
         {"drawn pressed", [](auto& o) { o.drawnPressed = o.mouseOver = o.focused = true; }, false, pressed, B::rnNone,
-         "", false},
+         ""},
         {"256 colours: flat, no rings", [](auto& o) { o.gradients = false; o.mouseOver = o.focused = true; }, true,
-         hex(kFace), B::rnNone, "", false},
+         hex(kFace), B::rnNone, ""},
     };
     for (const Case& c : cases) {
         B::LookOption o = formButton();
@@ -83,7 +83,6 @@ TEST(QvButtonLook, FaceByState)
         if (c.ring != B::rnNone) {
             EXPECT_EQ(hex(look.ringTop), c.ringTop) << c.what;
         }
-        EXPECT_EQ(look.downPattern, c.downPattern) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvbutton.h"
 #include "widgets/qvcolor.h"
+#include "widgets/qvsyscolor.h"
 
 #include "tests/support/widgettest.h"
 
@@ -132,9 +133,19 @@ TEST_F(QvButtonPaint, DisabledLook)
     EXPECT_EQ(at(img, 40, 1), hex(QColor(172, 172, 142)));
     EXPECT_EQ(at(img, 2, 2), hex(kFace));
     EXPECT_EQ(at(img, 2, h - 3), hex(kFace));
-    // Grey caption: nothing in the text area darker than the grey text colour.
+    // Grey caption, drawn where the caption's box says: centred in the text rectangle, as wide
+    // as the text, its darkest pixels the grey text colour and none darker.
     const int grey = button->palette().color(QPalette::Disabled, QPalette::WindowText).red();
-    EXPECT_GE(qvtest::darkest(img, QRect(27, 5, w - 32, h - 10)), grey - 1);
+    const QRect box = TQvButton::look(button->lookOption()).caption.box;
+    ASSERT_EQ(box.left(), 5);
+    ASSERT_EQ(box.width(), w - 10);
+    const QRect ink = qvtest::inkBox(img, QRect(2, 2, w - 4, h - 4), {kFace});
+    ASSERT_TRUE(ink.isValid());
+    EXPECT_TRUE(box.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_NEAR(ink.width(), button->fontMetrics().horizontalAdvance(button->text()), 3);
+    EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, (box.left() + box.right() + 1) / 2.0, 1.5);
+    EXPECT_NEAR((ink.top() + ink.bottom() + 1) / 2.0, (box.top() + box.bottom() + 1) / 2.0, 2.0);
+    EXPECT_NEAR(qvtest::darkest(img, ink), grey, 2);
     button->setEnabled(true);
     EXPECT_LT(qvtest::darkest(shot(), QRect(27, 5, w - 32, h - 10)), 100);
 
@@ -174,15 +185,18 @@ TEST_F(QvButtonPaint, FocusRingAndDottedBorder)
     EXPECT_EQ(at(img, w - 4, 4), hex(Qt::black));
 
     // Without hot tracking the border moves one pixel further in.
-    button->setShowFocusRect(true);
     button->setHotTrack(false);
     img = shot();
     EXPECT_EQ(at(img, 5, 4), hex(Qt::black));
     EXPECT_NE(at(img, 4, 3), hex(Qt::black));
 
+    ASSERT_TRUE(button->showFocusRect());
     button->setShowFocusRect(false);
     img = shot();
     EXPECT_NE(at(img, 5, 4), hex(Qt::black));
+    EXPECT_NE(at(img, 4, 5), hex(Qt::black));
+    button->setShowFocusRect(true);
+    EXPECT_EQ(at(shot(), 5, 4), hex(Qt::black));
 }
 
 TEST_F(QvButtonPaint, DefaultButtonShowsTheFocusRingWhileTheFocusIsElsewhere)
@@ -225,6 +239,40 @@ TEST_F(QvButtonPaint, LowColourDisplayDrawsFlatFaceWithoutRings)
 
     qv::setColorDepthOverride(24);
     EXPECT_NE(at(shot(), 2, 12), hex(kFace));
+}
+
+TEST_F(QvButtonPaint, HotRingWithoutHotTrackingToo)
+{
+    // The face rule puts the hot ring on any button under the pointer; hot tracking only
+    // decides the transparent corners.
+    button->setHotTrack(false);
+    qvtest::enter(button);
+    const QImage img = shot();
+    EXPECT_EQ(at(img, 2, 2), hex(QColor(251, 230, 195)));
+    EXPECT_EQ(at(img, w - 3, h - 3), hex(QColor(240, 155, 20)));
+    qvtest::leave(button);
+    EXPECT_EQ(at(shot(), 2, 2), hex(QColor(255, 255, 255)));
+}
+
+TEST_F(QvButtonPaint, GroupedDownButtonShowsThePlainFace)
+{
+    button->setGroupIndex(1);
+    button->setDown(true);
+    ASSERT_TRUE(button->isDown());
+    const QImage img = shot();
+    EXPECT_EQ(at(img, 2, 2), hex(QColor(255, 255, 255)));
+    EXPECT_EQ(at(img, 3, 2), hex(QColor(255, 255, 255)));
+    EXPECT_EQ(at(img, 40, h - 3), hex(QColor(217, 217, 203)));
+    EXPECT_TRUE(TQvButton::look(button->lookOption()).plainFace);
+}
+
+TEST_F(QvButtonPaint, DisabledFrameOfTheSystemFaceSetExplicitly)
+{
+    // A colour set to the button face's value counts as the button face.
+    button->setColor(qv::sysColor(button->palette(), qv::clBtnFace));
+    button->setEnabled(false);
+    const QColor expected = qv::lighter(qv::sysColor(button->palette(), qv::clBtnShadow), 30);
+    EXPECT_EQ(at(shot(), 1, 12), hex(expected));
 }
 
 TEST_F(QvButtonPaint, OpaqueButtonFillsItsCorners)

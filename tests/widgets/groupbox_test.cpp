@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
 #include "widgets/qvcolor.h"
+#include "widgets/qvbutton.h"
 #include "widgets/qvgroupbox.h"
+#include "widgets/qvsyscolor.h"
 
 #include "tests/support/widgettest.h"
 
@@ -85,7 +87,13 @@ TEST_F(QvGroupBox, CaptionCutsTheTopLineFromEightPixels)
         EXPECT_EQ(at(img, gap.right() + 1, top), frame);
         for (int x = 8; x <= gap.right(); ++x)
             EXPECT_NE(at(img, x, top), frame) << x;
-        // The text is drawn in it, in the font colour.
+        // The text is drawn in it, in the font colour, across its width.
+        const QRect ink = qvtest::inkBox(img, QRect(0, 0, w, top + 8), {box->color(), box->frameColor()});
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_TRUE(gap.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+        EXPECT_LE(ink.left() - gap.left(), 2);
+        EXPECT_GE(ink.width(), gap.width() * 4 / 5);
+        EXPECT_GE(ink.height(), gap.height() / 2);
         EXPECT_LT(qvtest::darkest(img, gap), 100);
     }
     // With the text in the face colour the gap shows as one plain run in the top line.
@@ -111,10 +119,19 @@ TEST_F(QvGroupBox, DisabledGreysTheCaptionOnly)
     box->setTitle(QStringLiteral("操作提示："));
     box->setEnabled(false);
     const QImage img = shot();
+    // The grey text is there, in the caption's box and across it, and nothing is darker.
     const int grey = box->palette().color(QPalette::Disabled, QPalette::WindowText).red();
-    EXPECT_GE(qvtest::darkest(img, box->captionRect()), grey - 1);
+    const QRect gap = box->captionRect();
+    const QRect ink = qvtest::inkBox(img, QRect(0, 0, w, top + 8), {box->color(), box->frameColor()});
+    ASSERT_TRUE(ink.isValid());
+    EXPECT_TRUE(gap.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_LE(ink.left() - gap.left(), 2);
+    EXPECT_GE(ink.width(), gap.width() * 4 / 5);
+    EXPECT_GE(ink.height(), gap.height() / 2);
+    EXPECT_NEAR(qvtest::darkest(img, gap), grey, 2);
     EXPECT_EQ(at(img, 0, 50), frame);
     EXPECT_EQ(at(img, 1, h - 2), frame);
+    EXPECT_EQ(at(img, 7, top), frame);
 }
 
 TEST_F(QvGroupBox, FlatColourAdjustment)
@@ -200,6 +217,20 @@ TEST_F(QvGroupBox, ClientArea)
     big.setPixelSize(22);
     box->setFont(big);
     EXPECT_EQ(box->contentsRect().top(), box->fontMetrics().height() + 1);
+}
+
+TEST_F(QvGroupBox, ButtonFaceIsOneColourForBoxesAndButtons)
+{
+    // A palette whose window and button colours differ: the box and a button on it agree on
+    // what the button face is.
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, QColor(200, 220, 240));
+    pal.setColor(QPalette::Button, QColor(250, 240, 230));
+    window.setPalette(pal);
+    auto* button = new TQvButton(box);
+    EXPECT_EQ(hex(button->color()), hex(box->color()));
+    EXPECT_EQ(hex(box->color()), hex(qv::sysColor(box->palette(), qv::clBtnFace)));
+    EXPECT_EQ(hex(qv::sysColor(box->palette(), qv::clBtnFace)), "#c8dcf0");
 }
 
 TEST_F(QvGroupBox, ColourIsTheChildrensParentColour)

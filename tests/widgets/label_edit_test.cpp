@@ -121,6 +121,15 @@ TEST(QvLabel, PaintsBackgroundAndTextColour)
     label->setCaption(QStringLiteral("处理进度："));
     const QImage img = qvtest::render(label, QColor(255, 0, 255));
     EXPECT_EQ(at(img, 0, 0), hex(QColor(240, 240, 200)));
+    // The caption stands in its box: from the left edge, across the measured width.
+    const QRect box = TQvLabel::look(label->lookOption()).textBox;
+    EXPECT_EQ(box.topLeft(), QPoint(0, 0));
+    const QRect drawn = qvtest::inkBox(img, img.rect(), {QColor(240, 240, 200)});
+    ASSERT_TRUE(drawn.isValid());
+    EXPECT_TRUE(box.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    EXPECT_LE(drawn.left() - box.left(), 2);
+    EXPECT_GE(drawn.width(), box.width() * 4 / 5); // the full-width colon ends in blank
+    EXPECT_GE(drawn.height(), box.height() / 2);
     const QRect ink = qvtest::darkPixels(img, img.rect(), 140);
     ASSERT_TRUE(ink.isValid());
     // The darkest ink is navy, not black.

@@ -584,7 +584,7 @@ TEST_F(QvToolButton, DropDownPartOpensTheMenuOnceAndNotRightAfterClosing)
 TEST_F(QvToolButton, PaintsTheDownPatternAndTheEdge)
 {
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::Button, QColor(236, 233, 216));
+    pal.setColor(QPalette::Window, QColor(236, 233, 216));
     pal.setColor(QPalette::Light, QColor(255, 255, 255));
     pal.setColor(QPalette::Dark, QColor(172, 168, 153));
     list->setPalette(pal);
