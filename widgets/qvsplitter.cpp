@@ -809,7 +809,11 @@ bool TQvSplitter::event(QEvent* event)
     // Losing the mouse to another window mid-drag ends the drag as Esc does.
     if (event->type() == QEvent::WindowDeactivate && m_dragging)
         endDrag(true);
-    return TQvCustomPanel::event(event);
+    const bool handled = TQvCustomPanel::event(event);
+    // A new border width leaves another client area: bound and lay out again.
+    if (event->type() == QEvent::ContentsRectChange)
+        applyResize();
+    return handled;
 }
 
 void TQvSplitter::leaveEvent(QEvent* event)

@@ -38,6 +38,10 @@ class TQvSplitterPane;
 //
 // Cursors: the split cursor over the bar, the hot-spot cursor over the hot spot, each in a
 // variant for a vertical and a horizontal bar. Created 200 x 100 with position 100.
+//
+// Bar styles: ssStandard shows the splitter's colour, ssGroove and ssBump two sunken or raised
+// strips; ssGroupBar draws as ssStandard, its gradient being the platform's visual style,
+// which the program does not ask for.
 class TQvSplitter : public TQvCustomPanel {
     Q_OBJECT
 public:

@@ -27,6 +27,9 @@ class TQvImageList;
 // and clicks only when that changed). Clicks emit QAbstractButton's pressed, released and
 // clicked. The caption's accelerator clicks it when it is enabled and shown.
 //
+// Looks: no platform visual styles are asked for, so vsWinXP draws as a flat classic button;
+// vsGradient lights the button with a framed vertical gradient instead of edges.
+//
 // Drop-down buttons (tsDropDown): the 14 pixels at the right (left when reading right to left)
 // open dropDownMenu() under the button, as does a press anywhere on a button nobody listens to
 // for clicks; a press within 100 ms of the menu closing (the press that closed it) does not

@@ -667,6 +667,16 @@ TEST_F(QvSplitter, PaintsTheHotSpot)
     EXPECT_EQ(at(img, 160, 100), hex(frame));
 }
 
+TEST_F(QvSplitter, BorderNarrowsTheClientArea)
+{
+    splitter->setBorderWidth(2);
+    EXPECT_EQ(splitter->upperLeftPane()->geometry(), QRect(2, 2, 160, 252));
+    EXPECT_EQ(splitter->barRect(), QRect(162, 2, 7, 252));
+    splitter->setPosition(999);
+    EXPECT_EQ(splitter->position(), 430); // 441 less the bar and both borders
+    EXPECT_EQ(splitter->lowerRightPane()->geometry(), QRect(439, 2, 0, 252));
+}
+
 TEST_F(QvSplitter, BadSizesStayInside)
 {
     splitter->setMarginMin(300);
