@@ -13,7 +13,9 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("qelvo"));
-    setApplicationDisplayName(QStringLiteral("Qelvo工资条制作"));
+    // No display name: on X11 Qt appends it to every window title it hands the window system
+    // ("表头选项 — …"), and each window's caption is already the whole of what it should show.
+    setDesktopFileName(QStringLiteral("qelvo"));
     setApplicationVersion(QStringLiteral("1.1"));
     setWindowIcon(QIcon(QStringLiteral(":/qelvo/qelvo.png")));
     installFontSubstitutions();

@@ -18,7 +18,8 @@ void ErrorReport::show(const QString& text)
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    MessageBoxService::show({owner, text, QApplication::applicationDisplayName(), QMessageBox::Critical,
+    // The program's title, as the standard error report has always been captioned.
+    MessageBoxService::show({owner, text, QStringLiteral("Qelvo工资条制作"), QMessageBox::Critical,
                              QMessageBox::Ok});
 }
 
