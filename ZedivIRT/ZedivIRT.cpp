@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QWindow>
 
 TfrmZedivIRT* frmZedivIRT = nullptr;
 
@@ -207,6 +208,43 @@ void TfrmZedivIRT::dropEvent(QDropEvent* event)
 {
     event->acceptProposedAction();
     platform::ErrorReport::guard([this, data = event->mimeData()] { dropFiles(data); })();
+}
+
+void TfrmZedivIRT::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Qt hands a drag to the child under the pointer that accepts drops: the path edit would
+    // insert the file's address as text, the help pane would open the file. A drag of files is
+    // the workbook drop wherever it lands, so the window takes it before Qt routes it.
+    QWindow* window = windowHandle();
+    if (window && window != m_dropWindow) {
+        window->installEventFilter(this);
+        m_dropWindow = window;
+    }
+}
+
+bool TfrmZedivIRT::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dropWindow) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (!firstDroppedFile(static_cast<QDragMoveEvent*>(event)->mimeData()).isEmpty()) {
+                dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (!firstDroppedFile(static_cast<QDropEvent*>(event)->mimeData()).isEmpty()) {
+                dropEvent(static_cast<QDropEvent*>(event));
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmZedivIRT::showAsDesigned()

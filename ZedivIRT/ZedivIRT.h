@@ -63,12 +63,15 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutAlignedControls();
 
     bool m_running = false;
     bool m_closeRequested = false;
+    QObject* m_dropWindow = nullptr; // the native window whose file drags we take first
 };
 
 // The single instance while it exists.

@@ -10,8 +10,10 @@
 #include "platform/errorreport.h"
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
+#include "tests/support/dragdrop.h"
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvbutton.h"
+#include "widgets/qvedit.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -71,6 +73,7 @@ protected:
         setHelpServerForTesting({});
         platform::setSysIniPathForTesting({});
         platform::MessageBoxService::setHandler({});
+        platform::ModalService::setHandler({});
     }
 
     QTemporaryDir m_dir;
@@ -117,6 +120,35 @@ TEST_F(HelpPaneTest, AClosedPortLeavesTheRestWorking)
     QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, QStringLiteral("请先选择Excel文件！"));
+}
+
+TEST_F(HelpPaneTest, AFileDroppedOnThePageIsTheWorkbookDrop)
+{
+    HelpServer server;
+    ASSERT_TRUE(server.isListening());
+    setHelpServerForTesting(server.authority());
+    int dialogs = 0;
+    platform::ModalService::setHandler([&dialogs](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+
+    TfrmZedivIRT w;
+    ASSERT_NE(w.wb1->view(), nullptr);
+    QSignalSpy loaded(w.wb1, &TWebBrowser::loadFinished);
+    w.show();
+    ASSERT_TRUE(loaded.wait(60000));
+
+    const QString path = QStringLiteral("/tmp/十二月/工资.xls");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(QUrl::fromLocalFile(path).toString());
+    const QPoint pos = w.wb1->mapTo(&w, w.wb1->rect().center());
+    ASSERT_TRUE(w.wb1->view()->isAncestorOf(w.childAt(pos))) << "the browser's own widget is under the point";
+    EXPECT_TRUE(qvtest::dragAndDrop(w.windowHandle(), pos, &data));
+    EXPECT_EQ(dialogs, 1) << "the run started";
+    EXPECT_EQ(w.edtExcelPath->text(), path);
+    EXPECT_EQ(w.wb1->view()->url().path(), QStringLiteral("/duv.htm")) << "the page stays";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/errorreport.h"
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
+#include "tests/support/dragdrop.h"
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvbutton.h"
 #include "widgets/qvedit.h"
@@ -19,6 +20,7 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -256,24 +258,49 @@ TEST_F(MainWindowTest, DropsAreAcceptedFromCreationOn)
     EXPECT_EQ(w.wb1->parentWidget(), w.qvgrpbx2);
 }
 
-TEST_F(MainWindowTest, DropEventsGoThroughTheWindow)
+TEST_F(MainWindowTest, AFileDropAnywhereOnTheWindowIsTheWorkbookDrop)
 {
+    const QString path = QStringLiteral("/tmp/长 路径/x.xlsx");
+    std::unique_ptr<QMimeData> uris(uriList({QUrl::fromLocalFile(path)}));
+    // What most file managers send: the file list and the same as plain text.
+    std::unique_ptr<QMimeData> both(uriList({QUrl::fromLocalFile(path)}));
+    both->setText(QUrl::fromLocalFile(path).toString());
+
     TfrmZedivIRT w;
     w.show();
-    std::unique_ptr<QMimeData> data(uriList({QUrl::fromLocalFile(QStringLiteral("/tmp/长 路径/x.xlsx"))}));
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &drop);
-    EXPECT_EQ(m_dialogs.size(), 1u);
-    EXPECT_EQ(w.edtExcelPath->text(), QStringLiteral("/tmp/长 路径/x.xlsx"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* targets[] = {w.edtExcelPath, w.wb1, w.qvbtbtnExport, w.qvbtbtnSelExcel, w.pb1, w.lblProcess,
+                          w.QvLabel1, w.qvgrpbx2, &w};
+    for (const QMimeData* data : {uris.get(), both.get()}) {
+        for (QWidget* target : targets) {
+            const char* what = target->metaObject()->className();
+            m_dialogs.clear();
+            w.edtExcelPath->setText(QStringLiteral("typed"));
+            w.edtExcelPath->setCursorPosition(2);
+            const QPoint pos = target->mapTo(&w, target->rect().center());
+            QWidget* under = w.childAt(pos);
+            ASSERT_TRUE(under == target || target->isAncestorOf(under)) << what << " is under the point";
+            EXPECT_TRUE(qvtest::dragAndDrop(w.windowHandle(), pos, data)) << what << " with text " << data->hasText();
+            EXPECT_EQ(m_dialogs.size(), 1u) << what << ": the run started";
+            EXPECT_EQ(w.edtExcelPath->text(), path) << what << ": the path, and nothing inserted";
+        }
+    }
+    // A refused file is refused from every child too, with the window's message.
+    std::unique_ptr<QMimeData> wrong(uriList({QUrl::fromLocalFile(QStringLiteral("/tmp/pay.txt"))}));
+    wrong->setText(QStringLiteral("file:///tmp/pay.txt"));
+    m_boxes.clear();
+    m_dialogs.clear();
+    qvtest::dragAndDrop(w.windowHandle(), w.edtExcelPath->mapTo(&w, QPoint(5, 5)), wrong.get());
+    EXPECT_TRUE(m_dialogs.empty());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("拖放了无效的Excel文件！"));
 
+    // Plain text is no file: the window leaves it to the widget under it.
     std::unique_ptr<QMimeData> text(new QMimeData);
     text->setText(QStringLiteral("just text"));
-    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, text.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &refused);
-    EXPECT_FALSE(refused.isAccepted());
+    m_dialogs.clear();
+    EXPECT_FALSE(qvtest::dragAndDrop(w.windowHandle(), w.qvgrpbx2->mapTo(&w, QPoint(40, 40)), text.get(), false));
+    EXPECT_TRUE(m_dialogs.empty());
 }
 
 // Every character of every caption must be in the font the control really draws with, so
