@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QFile>
 #include <QStackedLayout>
+#include <QTimer>
 
 #ifdef QELVO_HAVE_WEBENGINE
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #endif
@@ -22,7 +25,29 @@
 namespace {
 bool g_engineDisabled = false;
 QString g_helpServer;
+// A help host that accepts the connection but sends nothing would otherwise keep the pane
+// blank for minutes.
+int g_answerTimeout = 15000;
 } // namespace
+
+int TWebBrowser::answerTimeout()
+{
+    return g_answerTimeout;
+}
+
+void TWebBrowser::setAnswerTimeout(int milliseconds)
+{
+    g_answerTimeout = milliseconds;
+}
+
+QString TWebBrowser::offlineHelpHtml(const QUrl& url)
+{
+    QFile file(QStringLiteral(":/help/index.html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll())
+        .replace(QLatin1String("@HELP_URL@"), url.toString(QUrl::FullyEncoded).toHtmlEscaped());
+}
 
 void setHelpServerForTesting(const QString& authority)
 {
@@ -82,6 +107,32 @@ TWebBrowser::TWebBrowser(QWidget* parent)
         m_stack->addWidget(m_view);
         m_stack->setCurrentWidget(m_view);
         connect(m_view, &QWebEngineView::loadFinished, this, &TWebBrowser::loadFinished);
+        m_answerTimer = new QTimer(this);
+        m_answerTimer->setSingleShot(true);
+        connect(m_answerTimer, &QTimer::timeout, this, [this] {
+            m_view->stop();
+            if (!m_offline)
+                showOfflineHelp();
+        });
+        connect(m_view->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            switch (info.status()) {
+            case QWebEngineLoadingInfo::LoadStartedStatus:
+                // Only the help page itself is timed: the guide and pages the clerk follows
+                // from the help page are left to the browser.
+                if (info.url().adjusted(QUrl::RemoveFragment) == m_url) {
+                    m_offline = false;
+                    m_answerTimer->start(g_answerTimeout);
+                }
+                break;
+            case QWebEngineLoadingInfo::LoadSucceededStatus:
+                onLoadEnded(info.url(), true);
+                break;
+            case QWebEngineLoadingInfo::LoadStoppedStatus:
+            case QWebEngineLoadingInfo::LoadFailedStatus:
+                onLoadEnded(info.url(), false);
+                break;
+            }
+        });
         connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this,
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                     if (status != QWebEnginePage::NormalTerminationStatus)
@@ -115,4 +166,26 @@ void TWebBrowser::Navigate(const QUrl& url)
 void TWebBrowser::showFallback()
 {
     m_stack->setCurrentWidget(m_link);
+}
+
+void TWebBrowser::onLoadEnded(const QUrl& url, bool ok)
+{
+    if (url.adjusted(QUrl::RemoveFragment) != m_url)
+        return;
+    m_answerTimer->stop();
+    // The guide may already stand in (the answer timer stopped this load).
+    if (!ok && !m_offline)
+        showOfflineHelp();
+}
+
+void TWebBrowser::showOfflineHelp()
+{
+#ifdef QELVO_HAVE_WEBENGINE
+    if (!m_view)
+        return;
+    m_answerTimer->stop();
+    m_offline = true;
+    // Relative to the guide's own folder in the resources, so that its picture loads.
+    m_view->setHtml(offlineHelpHtml(m_url), QUrl(QStringLiteral("qrc:/help/")));
+#endif
 }

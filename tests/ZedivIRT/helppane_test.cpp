@@ -15,6 +15,7 @@
 #include "widgets/qvbutton.h"
 #include "widgets/qvedit.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -24,6 +25,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,6 +60,47 @@ public:
     QList<QByteArray> requests;
 };
 
+// A server on loopback that takes connections and never answers.
+class SilentServer : public QTcpServer {
+public:
+    SilentServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                ++connections;
+                s->setParent(this);
+            }
+        });
+    }
+    int connections = 0;
+};
+
+// The result of a script run in the page, waited for with a bound.
+QVariant runScript(QWebEnginePage* page, const QString& script)
+{
+    auto result = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [result](const QVariant& v) { *result = v; });
+    const QDeadlineTimer deadline(10000);
+    while (!*result && !deadline.hasExpired())
+        QTest::qWait(10);
+    return result->value_or(QVariant());
+}
+
+// Waits, with a bound, until the pane shows the built-in guide fully loaded.
+bool waitForGuide(TWebBrowser* pane)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (pane->showsOfflineHelp() && pane->view()->title() == QStringLiteral("Qelvo工资条制作 使用说明")
+            && runScript(pane->view()->page(), QStringLiteral("document.readyState")).toString()
+                == QLatin1String("complete"))
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 class HelpPaneTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,6 +116,7 @@ protected:
     void TearDown() override
     {
         setHelpServerForTesting({});
+        TWebBrowser::setAnswerTimeout(15000);
         platform::setSysIniPathForTesting({});
         platform::MessageBoxService::setHandler({});
         platform::ModalService::setHandler({});
@@ -98,7 +144,7 @@ TEST_F(HelpPaneTest, MainWindowShowsTheHelpPageFromItsServer)
     EXPECT_TRUE(m_boxes.empty()) << "nothing reported";
 }
 
-TEST_F(HelpPaneTest, AClosedPortLeavesTheRestWorking)
+TEST_F(HelpPaneTest, AClosedPortShowsTheBuiltInGuideWithALinkThatTriesAgain)
 {
     // A port that was just free: nothing listens there any more.
     quint16 port;
@@ -114,12 +160,49 @@ TEST_F(HelpPaneTest, AClosedPortLeavesTheRestWorking)
     w.show();
     ASSERT_TRUE(loaded.wait(60000));
     EXPECT_FALSE(loaded.first().first().toBool());
+    ASSERT_TRUE(waitForGuide(w.wb1));
     EXPECT_TRUE(m_boxes.empty()) << "a page that cannot load is not the program's error";
+
+    QWebEnginePage* page = w.wb1->view()->page();
+    EXPECT_TRUE(runScript(page, QStringLiteral("document.querySelector('.notice').textContent"))
+                    .toString()
+                    .contains(QStringLiteral("无法连接联机帮助")));
+    EXPECT_EQ(runScript(page, QStringLiteral("document.getElementById('retry').href")).toString(),
+              helpPageUrl().toString());
+    EXPECT_GT(runScript(page, QStringLiteral("document.querySelector('img').naturalWidth")).toInt(), 0)
+        << "the picture of the header comes from the resources";
 
     // The window works: the blank-path message still comes.
     QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].text, QStringLiteral("请先选择Excel文件！"));
+
+    // The help host is back; the link loads the online page.
+    HelpServer server;
+    server.close();
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
+    loaded.clear();
+    runScript(page, QStringLiteral("document.getElementById('retry').click()"));
+    const QDeadlineTimer deadline(60000);
+    while (w.wb1->view()->title() != QStringLiteral("Qelvo help") && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(w.wb1->view()->title(), QStringLiteral("Qelvo help"));
+    EXPECT_FALSE(w.wb1->showsOfflineHelp());
+    EXPECT_EQ(server.requests, QList<QByteArray>{"/duv.htm?f=duv"});
+}
+
+TEST_F(HelpPaneTest, AHostThatDoesNotAnswerGetsTheGuideWithoutARetry)
+{
+    SilentServer server;
+    ASSERT_TRUE(server.isListening());
+    setHelpServerForTesting(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
+    TWebBrowser::setAnswerTimeout(1500);
+
+    TfrmZedivIRT w;
+    w.show();
+    ASSERT_TRUE(waitForGuide(w.wb1));
+    EXPECT_EQ(server.connections, 1) << "the online page is the one automatic load";
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(HelpPaneTest, AFileDroppedOnThePageIsTheWorkbookDrop)
