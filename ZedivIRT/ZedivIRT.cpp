@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 TfrmZedivIRT* frmZedivIRT = nullptr;
@@ -223,10 +224,25 @@ void TfrmZedivIRT::showEvent(QShowEvent* event)
     }
 }
 
+void TfrmZedivIRT::startWith(const QString& path)
+{
+    m_startPath = path;
+}
+
 bool TfrmZedivIRT::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dropWindow) {
         switch (event->type()) {
+        case QEvent::Expose:
+            // The run starts from the event loop, so that the window paints first and the header
+            // dialog opens over it.
+            if (!m_startPath.isEmpty() && windowHandle()->isExposed()) {
+                QTimer::singleShot(0, this, platform::ErrorReport::guard([this, path = std::exchange(m_startPath, {})] {
+                    edtExcelPath->setText(path);
+                    qvbtbtnExportClick();
+                }));
+            }
+            break;
         case QEvent::DragEnter:
         case QEvent::DragMove:
             if (!firstDroppedFile(static_cast<QDragMoveEvent*>(event)->mimeData()).isEmpty()) {

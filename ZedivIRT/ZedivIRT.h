@@ -51,6 +51,10 @@ public:
     // path edit and starts the run at once; any other file is refused with a message.
     void dropFiles(const QMimeData* data);
 
+    // Once the window is first on the screen, puts `path` into the path edit and starts the run
+    // as the output button does (the program's FILE argument).
+    void startWith(const QString& path);
+
     // Shows the window as designed: maximised, centred on the screen when restored.
     void showAsDesigned();
 
@@ -72,6 +76,7 @@ private:
     bool m_running = false;
     bool m_closeRequested = false;
     QObject* m_dropWindow = nullptr; // the native window whose file drags we take first
+    QString m_startPath;             // startWith's file until the window is first exposed
 };
 
 // The single instance while it exists.

@@ -14,7 +14,7 @@ packages=(
   # workbook engine
   libzip-dev libexpat1-dev libgsf-1-dev libxlsxwriter-dev
   # tests
-  libgtest-dev libgmock-dev xvfb xauth poppler-utils libxcb1-dev
+  libgtest-dev libgmock-dev xvfb xauth poppler-utils libxcb1-dev desktop-file-utils
   # fonts: CJK sans, a Kai-style face, a Latin sans, Carlito (Calibri's widths, for sheets)
   fonts-noto-cjk fonts-arphic-ukai fonts-dejavu-core fonts-crosextra-carlito fontconfig
   # fixture generators, reference reader and the benchmark peer (Debian's python3)

@@ -8,6 +8,7 @@
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
 #include "tests/support/dragdrop.h"
+#include "tests/support/fakeexcel.h"
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvbutton.h"
 #include "widgets/qvedit.h"
@@ -15,6 +16,8 @@
 #include "widgets/qvlabel.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRawFont>
@@ -301,6 +304,65 @@ TEST_F(MainWindowTest, AFileDropAnywhereOnTheWindowIsTheWorkbookDrop)
     m_dialogs.clear();
     EXPECT_FALSE(qvtest::dragAndDrop(w.windowHandle(), w.qvgrpbx2->mapTo(&w, QPoint(40, 40)), text.get(), false));
     EXPECT_TRUE(m_dialogs.empty());
+}
+
+TEST_F(MainWindowTest, AFileFromTheCommandLineRunsOnceTheWindowIsShown)
+{
+    // The run reads .ods too: no extension is looked at.
+    const QString ods = m_dir.filePath(QStringLiteral("十二月 工资.ods"));
+    QFile ini(m_dir.filePath(QStringLiteral("sys.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nStartTitleCol=A\r\nEndTitleCol=C\r\n");
+    ini.close();
+    fake::World world;
+    const fake::Factory factory(world);
+    bool exposedAtDialog = false;
+    TfrmZedivIRT w;
+    platform::ModalService::setHandler([&](QDialog& d) {
+        m_dialogs.push_back(&d);
+        exposedAtDialog = w.windowHandle() && w.windowHandle()->isExposed();
+        EXPECT_EQ(w.edtExcelPath->text(), ods);
+        return int(QDialog::Rejected);
+    });
+    w.startWith(ods);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_dialogs.empty()) << "nothing before the window is shown";
+    w.show();
+    for (QDeadlineTimer deadline(10000); m_dialogs.empty() && !deadline.hasExpired();)
+        QTest::qWait(5);
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    EXPECT_TRUE(exposedAtDialog);
+    const auto& log = world.log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "1:Open(" + ods.toStdString() + ")"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "2:Visible=true"), log.end());
+    EXPECT_TRUE(m_boxes.empty());
+    // Once only: showing the window again starts nothing.
+    w.hide();
+    w.show();
+    QTest::qWait(0);
+    EXPECT_EQ(m_dialogs.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AMissingOrUnreadableFileFromTheCommandLineGetsTheRunsMessage)
+{
+    QFile junk(m_dir.filePath(QStringLiteral("junk.xlsx")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a workbook");
+    junk.close();
+    const QString paths[] = {m_dir.filePath(QStringLiteral("没有这个文件.xlsx")), m_dir.path(), junk.fileName()};
+    for (const QString& path : paths) {
+        m_boxes.clear();
+        TfrmZedivIRT w;
+        w.startWith(path);
+        w.show();
+        for (QDeadlineTimer deadline(10000); m_boxes.empty() && !deadline.hasExpired();)
+            QTest::qWait(5);
+        ASSERT_EQ(m_boxes.size(), 1u) << path.toStdString();
+        EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("输出工资条失败："))) << m_boxes[0].text.toStdString();
+        EXPECT_EQ(m_boxes[0].caption, QStringLiteral("信息提示"));
+        EXPECT_EQ(w.edtExcelPath->text(), path);
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 // Every character of every caption must be in the font the control really draws with, so
