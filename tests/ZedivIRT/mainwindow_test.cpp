@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRawFont>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -109,6 +110,38 @@ TEST_F(MainWindowTest, OpensMaximised)
     TfrmZedivIRT w;
     w.showAsDesigned();
     EXPECT_TRUE(w.isMaximized());
+}
+
+TEST_F(MainWindowTest, MaximiseAndRestoreMoveOnlyTheAlignedControlsAndTheHelpPaneFollows)
+{
+    TfrmZedivIRT w;
+    w.showAsDesigned();
+    const QRect inner[] = {w.edtExcelPath->geometry(), w.qvbtbtnSelExcel->geometry(), w.qvbtbtnExport->geometry(),
+                           w.qvbtbtnClose->geometry(), w.lbl1->geometry(), w.QvLabel1->geometry()};
+    // The offscreen screen is smaller than the designed window: maximising shrinks it here.
+    const QSize available = w.screen()->availableGeometry().size();
+    for (int step = 0; step < 4; ++step) {
+        const bool maximised = step % 2 == 0;
+        if (step > 0) {
+            if (maximised)
+                w.showMaximized();
+            else
+                w.showNormal();
+        }
+        QTRY_COMPARE(w.isMaximized(), maximised);
+        // The window system answers the state with a new size.
+        const QSize want = maximised ? available : QSize(TfrmZedivIRT::kClientWidth, TfrmZedivIRT::kClientHeight);
+        QTRY_COMPARE(w.size(), want);
+        const QSize size = w.size();
+        EXPECT_EQ(w.pb1->geometry(), QRect(0, 97, size.width(), 16)) << step;
+        EXPECT_EQ(w.qvgrpbx2->geometry(), QRect(0, 113, size.width(), size.height() - 113)) << step;
+        // The pane fills its group box inside the frame and below the caption.
+        EXPECT_EQ(w.wb1->geometry(), QRect(1, 14, size.width() - 2, size.height() - 113 - 15)) << step;
+        const QRect now[] = {w.edtExcelPath->geometry(), w.qvbtbtnSelExcel->geometry(), w.qvbtbtnExport->geometry(),
+                             w.qvbtbtnClose->geometry(), w.lbl1->geometry(), w.QvLabel1->geometry()};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(now[i], inner[i]) << step << " control " << i;
+    }
 }
 
 TEST_F(MainWindowTest, EscClosesFromTheEditAndTheButtons)

@@ -10,10 +10,12 @@
 #include "platform/messagebox.h"
 #include "spreadsheet/automation/excel.h"
 #include "spreadsheet/model/workbook.h"
+#include "tests/support/fakeexcel.h"
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvbutton.h"
 #include "widgets/qvedit.h"
 #include "widgets/qvlabel.h"
+#include "widgets/progressbar.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -165,5 +167,110 @@ TEST_P(RunGuiTest, CloseAndSecondRunWhileRunningWaitForTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RunGuiTest, ::testing::Values("xlsx", "xls", "ods"));
+
+// The run's edges as the window shows them, on the recording server.
+class RunGuiEdgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
+        platform::setSysIniPathForTesting(m_ini.toStdString());
+        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
+            m_boxes.push_back(r);
+            return QMessageBox::Ok;
+        });
+        platform::ModalService::setHandler([](QDialog& d) {
+            static_cast<TfrmSysOption&>(d).btnOKClick();
+            return d.result();
+        });
+        m_window.edtExcelPath->setText(QStringLiteral("/srv/工资.xlsx"));
+    }
+    void TearDown() override
+    {
+        platform::setSysIniPathForTesting({});
+        platform::MessageBoxService::setHandler({});
+        platform::ModalService::setHandler({});
+    }
+    void writeIni(const QByteArray& bytes)
+    {
+        QFile f(m_ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    bool logged(const std::string& entry) const
+    {
+        return std::find(m_world.log.begin(), m_world.log.end(), entry) != m_world.log.end();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    std::vector<platform::MessageRequest> m_boxes;
+    fake::World m_world;
+    fake::Factory m_factory{m_world};
+    TfrmZedivIRT m_window;
+};
+
+TEST_F(RunGuiEdgeTest, AFailureInTheMiddleLeavesTheBarAndLineWhereItStood)
+{
+    writeIni("[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nStartTitleCol=A\r\nEndTitleCol=C\r\n");
+    for (int r = 2; r <= 6; ++r)
+        m_world.values["A" + std::to_string(r)] = "员工" + std::to_string(r);
+    // Fires while the run lets events through after its first strip: the next paste fails.
+    QTimer::singleShot(0, &m_window, [this] { m_world.failOn.insert("Paste"); });
+    m_window.show();
+    m_window.qvbtbtnExportClick();
+
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("输出工资条失败："))) << m_boxes[0].text.toStdString();
+    EXPECT_EQ(m_window.pb1->maximum(), 5);
+    EXPECT_EQ(m_window.pb1->value(), 1);
+    EXPECT_EQ(m_window.lblProcess->caption(), QStringLiteral("处理进度： 1 / 5 "));
+    EXPECT_TRUE(logged("1:Quit"));
+    EXPECT_TRUE(logged("2:Quit"));
+    EXPECT_FALSE(m_world.visibleShown);
+    EXPECT_FALSE(m_window.running());
+}
+
+TEST_F(RunGuiEdgeTest, NoEmployeesGivesAnEmptyBarAndLeavesTheLine)
+{
+    writeIni("[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nStartTitleCol=A\r\nEndTitleCol=C\r\n");
+    // What an earlier run left.
+    m_window.pb1->setMaximum(9);
+    m_window.pb1->setValue(7);
+    m_window.lblProcess->setCaption(QStringLiteral("处理进度： 7 / 9 "));
+    m_window.show();
+    m_window.qvbtbtnExportClick();
+
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_world.visibleShown) << "the empty output is still shown";
+    EXPECT_EQ(m_window.pb1->maximum(), 0);
+    EXPECT_EQ(m_window.pb1->value(), 0);
+    EXPECT_EQ(m_window.lblProcess->caption(), QStringLiteral("处理进度： 7 / 9 "));
+}
+
+TEST_F(RunGuiEdgeTest, FirstRunWithoutSettingsAsksForTheLastColumn)
+{
+    ASSERT_FALSE(QFile::exists(m_ini));
+    QStringList shownFields;
+    platform::ModalService::setHandler([&](QDialog& d) {
+        auto& dialog = static_cast<TfrmSysOption&>(d);
+        shownFields << dialog.edtRowStart->text() << dialog.edtRowEnd->text() << dialog.edtColStart->text()
+                    << dialog.edtColEnd->text();
+        // OK on the untouched fields, as a clerk would press it.
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        EXPECT_NE(d.result(), int(QDialog::Accepted)) << "the dialog stays open";
+        // Then the clerk closes it with its close box.
+        return int(QDialog::Rejected);
+    });
+    m_window.qvbtbtnExportClick();
+
+    EXPECT_EQ(shownFields, (QStringList{"1", "1", "A", ""}));
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0].text, QStringLiteral("请设置结束标题列"));
+    EXPECT_EQ(m_boxes[0].caption, QStringLiteral("提示信息"));
+    // The run goes on with the empty last column and fails at the widths.
+    EXPECT_TRUE(m_boxes[1].text.startsWith(QStringLiteral("输出工资条失败："))) << m_boxes[1].text.toStdString();
+    EXPECT_TRUE(logged("2:Quit"));
+}
 
 } // namespace

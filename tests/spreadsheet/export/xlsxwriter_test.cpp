@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -19,9 +20,11 @@ class TempDir {
 public:
     TempDir()
     {
-        m_path = fs::temp_directory_path()
-               / ("qelvo_xlsxwriter_" + std::to_string(::getpid()) + "_"
-                  + testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a "/" ("Name/0"): as a path that made a folder
+        // inside a folder, and only the inner one was removed.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_path = fs::temp_directory_path() / ("qelvo_xlsxwriter_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }
