@@ -3,6 +3,7 @@
 #include "ZedivIRT/ZedivIRT.h"
 
 #include "Option/Option.h"
+#include "ZedivIRT/paintpacer.h"
 #include "ZedivIRT/webbrowser.h"
 #include "payslip/columnletters.h"
 #include "payslip/strips.h"
@@ -119,6 +120,13 @@ TfrmZedivIRT::TfrmZedivIRT(QWidget* parent)
     connect(qvbtbtnSelExcel, &QAbstractButton::clicked, this, ErrorReport::guard([this] { qvbtbtnSelExcelClick(); }));
     connect(qvbtbtnExport, &QAbstractButton::clicked, this, ErrorReport::guard([this] { qvbtbtnExportClick(); }));
     connect(qvbtbtnClose, &QAbstractButton::clicked, this, ErrorReport::guard([this] { qvbtbtnCloseClick(); }));
+
+    m_pacer = new PaintPacer(this);
+    // The progress line sizes itself to its text once per painted frame, not after every strip.
+    m_pacer->setBeforePaint([this] {
+        lblProcess->setAutoSize(true);
+        lblProcess->setAutoSize(false);
+    });
 
     layoutAlignedControls();
     // An error in FormCreate is reported, the rest of it is skipped, and the window still opens.
@@ -301,6 +309,7 @@ void TfrmZedivIRT::qvbtbtnExportClick()
         TfrmZedivIRT* w;
         ~RunEnd()
         {
+            w->progressEnded();
             w->m_running = false;
             if (std::exchange(w->m_closeRequested, false))
                 w->close();
@@ -314,21 +323,40 @@ void TfrmZedivIRT::qvbtbtnExportClick()
         }
         payslip::RunObserver observer;
         observer.readSettings = [] { return payslip::readHeaderTexts(platform::IniProfile(platform::sysIniPath())); };
-        observer.progressStart = [this](std::int64_t n) {
-            pb1->setMaximum(int(qMin<std::int64_t>(n, INT_MAX)));
-            pb1->setValue(0);
-        };
-        observer.stripDone = [this](std::int64_t done, std::int64_t n) {
-            pb1->setValue(pb1->value() + 1);
-            lblProcess->setCaption(QString::fromStdString(payslip::progressLine(done, n)));
-            QCoreApplication::processEvents();
-        };
+        observer.progressStart = [this](std::int64_t n) { progressStarted(n); };
+        observer.stripDone = [this](std::int64_t done, std::int64_t n) { stripDone(done, n); };
         payslip::makeStrips(edtExcelPath->text().toStdString(), observer);
     } catch (const std::exception& e) {
+        // The bar and the line as the failure left them are on the screen before the message.
+        progressEnded();
         // Everything the run started has been told to quit; the clerk learns why it failed.
         platform::MessageBoxService::information(
             this, QStringLiteral("输出工资条失败：") + QString::fromUtf8(e.what()), QStringLiteral("信息提示"));
     }
+}
+
+void TfrmZedivIRT::progressStarted(std::int64_t employees)
+{
+    pb1->setMaximum(int(qMin<std::int64_t>(employees, INT_MAX)));
+    pb1->setValue(0);
+    lblProcess->setAutoSize(false);
+    m_pacer->start();
+}
+
+void TfrmZedivIRT::stripDone(std::int64_t done, std::int64_t employees)
+{
+    // The state after every strip is as designed; the screen shows it at the display's pace.
+    pb1->setValue(pb1->value() + 1);
+    lblProcess->setCaption(QString::fromStdString(payslip::progressLine(done, employees)));
+    if (done == employees)
+        progressEnded(); // the last state is painted before the output is handed over
+    QCoreApplication::processEvents();
+}
+
+void TfrmZedivIRT::progressEnded()
+{
+    m_pacer->stop();
+    lblProcess->setAutoSize(true);
 }
 
 void TfrmZedivIRT::closeEvent(QCloseEvent* event)

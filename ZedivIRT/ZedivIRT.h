@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class PaintPacer;
 class QMimeData;
 class TWebBrowser;
 class TQvBitBtn;
@@ -46,6 +47,8 @@ public:
 
     // Whether a payslip run is under way (it lets events through after every strip).
     bool running() const { return m_running; }
+    // Paces the window's repaints while a run sets the progress after every strip.
+    PaintPacer* paintPacer() const { return m_pacer; }
 
     // One drop of files from a file manager: the first local file counts. A workbook fills the
     // path edit and starts the run at once; any other file is refused with a message.
@@ -72,11 +75,15 @@ protected:
 
 private:
     void layoutAlignedControls();
+    void progressStarted(std::int64_t employees);
+    void stripDone(std::int64_t done, std::int64_t employees);
+    void progressEnded();
 
     bool m_running = false;
     bool m_closeRequested = false;
     QObject* m_dropWindow = nullptr; // the native window whose file drags we take first
     QString m_startPath;             // startWith's file until the window is first exposed
+    PaintPacer* m_pacer = nullptr;
 };
 
 // The single instance while it exists.

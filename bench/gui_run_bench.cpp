@@ -17,6 +17,7 @@
 //   latency the longest an event waited during the run, in ms (what a click on Close waits)
 #include "Option/Option.h"
 #include "ZedivIRT/ZedivIRT.h"
+#include "ZedivIRT/paintpacer.h"
 #include "ZedivIRT/webbrowser.h"
 #include "platform/application.h"
 #include "platform/iniprofile.h"
@@ -172,7 +173,10 @@ int main(int argc, char** argv)
     }
     const double total = double(clock.nsecsElapsed()) / 1e9;
     ::kill(pid_t(sheetPid), SIGTERM);
-    std::printf("total=%.3f run=%.3f show=%.3f bar_paints=%d line_paints=%d latency_ms=%lld\n", total, runSeconds,
-                total - runSeconds, barPaints.count, linePaints.count, static_cast<long long>(worstWait));
+    std::printf("total=%.3f run=%.3f show=%.3f window_paints=%d paint_s=%.3f bar_paints=%d line_paints=%d "
+                "latency_ms=%lld\n",
+                total, runSeconds, total - runSeconds, window.paintPacer()->paints(),
+                double(window.paintPacer()->paintNanoseconds()) / 1e9, barPaints.count, linePaints.count,
+                static_cast<long long>(worstWait));
     return 0;
 }

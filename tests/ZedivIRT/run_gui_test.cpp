@@ -6,6 +6,7 @@
 #include "ZedivIRT/ZedivIRT.h"
 
 #include "Option/Option.h"
+#include "ZedivIRT/paintpacer.h"
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
 #include "spreadsheet/automation/excel.h"
@@ -22,7 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -168,6 +172,26 @@ TEST_P(RunGuiTest, CloseAndSecondRunWhileRunningWaitForTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Formats, RunGuiTest, ::testing::Values("xlsx", "xls", "ods"));
 
+// Records, at every paint of a widget, what `state` says the widget showed.
+class PaintLog : public QObject {
+public:
+    PaintLog(QWidget* widget, std::function<QString()> state)
+        : m_state(std::move(state))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << m_state();
+        return QObject::eventFilter(watched, event);
+    }
+    QStringList painted;
+
+private:
+    std::function<QString()> m_state;
+};
+
 // The run's edges as the window shows them, on the recording server.
 class RunGuiEdgeTest : public ::testing::Test {
 protected:
@@ -229,6 +253,84 @@ TEST_F(RunGuiEdgeTest, AFailureInTheMiddleLeavesTheBarAndLineWhereItStood)
     EXPECT_TRUE(logged("2:Quit"));
     EXPECT_FALSE(m_world.visibleShown);
     EXPECT_FALSE(m_window.running());
+}
+
+TEST_F(RunGuiEdgeTest, ProgressIsSetAfterEveryStripWhilePaintsStayBounded)
+{
+    writeIni("[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nStartTitleCol=A\r\nEndTitleCol=C\r\n");
+    const int n = 3000;
+    for (int r = 2; r <= n + 1; ++r)
+        m_world.values["A" + std::to_string(r)] = "x";
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    PaintLog bar(m_window.pb1, [this] { return QString::number(m_window.pb1->value()); });
+    PaintLog line(m_window.lblProcess, [this] { return m_window.lblProcess->caption(); });
+
+    // What the widgets hold each time the run lets events through, i.e. after each strip.
+    std::vector<std::pair<int, QString>> seen;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (m_window.running() && m_window.pb1->maximum() == n)
+            seen.emplace_back(m_window.pb1->value(), m_window.lblProcess->caption());
+    });
+    probe.start();
+    QElapsedTimer clock;
+    clock.start();
+    m_window.qvbtbtnExportClick();
+    const qint64 ms = clock.elapsed();
+    probe.stop();
+
+    ASSERT_TRUE(m_boxes.empty());
+    ASSERT_EQ(seen.size(), std::size_t(n)) << "one look per strip";
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(seen[std::size_t(i)].first, i + 1);
+        ASSERT_EQ(seen[std::size_t(i)].second, QStringLiteral("处理进度： %1 / %2 ").arg(i + 1).arg(n));
+    }
+    // At most one paint per 33 ms, and the final one.
+    EXPECT_LE(bar.painted.size(), ms / 33 + 2) << ms << " ms";
+    EXPECT_LE(line.painted.size(), ms / 33 + 2) << ms << " ms";
+    EXPECT_FALSE(m_window.paintPacer()->active());
+}
+
+TEST_F(RunGuiEdgeTest, TheLastStateIsPaintedAtTheEndAndAtAFailure)
+{
+    writeIni("[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nStartTitleCol=A\r\nEndTitleCol=C\r\n");
+    for (int r = 2; r <= 41; ++r)
+        m_world.values["A" + std::to_string(r)] = "x";
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    QCoreApplication::processEvents();
+    PaintLog bar(m_window.pb1, [this] { return QString::number(m_window.pb1->value()); });
+    PaintLog line(m_window.lblProcess, [this] { return m_window.lblProcess->caption(); });
+    m_window.qvbtbtnExportClick();
+    ASSERT_TRUE(m_world.visibleShown);
+    ASSERT_FALSE(bar.painted.isEmpty());
+    ASSERT_FALSE(line.painted.isEmpty());
+    EXPECT_EQ(bar.painted.last(), QStringLiteral("40"));
+    EXPECT_EQ(line.painted.last(), QStringLiteral("处理进度： 40 / 40 "));
+
+    // A failure after strip 7: that state is on the screen when the message comes.
+    m_world = fake::World{};
+    for (int r = 2; r <= 41; ++r)
+        m_world.values["A" + std::to_string(r)] = "x";
+    int strips = 0;
+    QTimer failLater;
+    failLater.setInterval(0);
+    QObject::connect(&failLater, &QTimer::timeout, [&] {
+        if (m_window.running() && ++strips == 7)
+            m_world.failOn.insert("Paste");
+    });
+    failLater.start();
+    QStringList paintedAtMessage;
+    platform::MessageBoxService::setHandler([&](const platform::MessageRequest& r) {
+        m_boxes.push_back(r);
+        paintedAtMessage << bar.painted.last() << line.painted.last();
+        return QMessageBox::Ok;
+    });
+    m_window.qvbtbtnExportClick();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(paintedAtMessage, (QStringList{"7", QStringLiteral("处理进度： 7 / 40 ")}));
 }
 
 TEST_F(RunGuiEdgeTest, NoEmployeesGivesAnEmptyBarAndLeavesTheLine)
