@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 PaintPacer::PaintPacer(QWidget* window, int intervalMs)
     : QObject(window)
     , m_window(window)
@@ -29,6 +31,7 @@ void PaintPacer::start()
     m_held = false;
     m_paints = 0;
     m_paintNanos = 0;
+    m_lastPaintMs = 0;
     m_sincePaint.invalidate();
     m_window->installEventFilter(this);
 }
@@ -60,6 +63,7 @@ void PaintPacer::paintNow()
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &request);
     m_paintNanos += cost.nsecsElapsed();
+    m_lastPaintMs = cost.elapsed();
     m_painting = false;
     ++m_paints;
     m_sincePaint.start();
@@ -69,8 +73,11 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_window || event->type() != QEvent::UpdateRequest || m_painting)
         return QObject::eventFilter(watched, event);
-    const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : m_interval;
-    if (since >= m_interval) {
+    // Where a repaint costs more than a few milliseconds (a slow or busy machine), the pace
+    // drops with it, so that painting never takes more than about a third of the time.
+    const qint64 interval = std::max<qint64>(m_interval, 2 * m_lastPaintMs);
+    const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : interval;
+    if (since >= interval) {
         m_timer.stop();
         paintNow(); // the window paints as asked, timed
         return true;
@@ -78,6 +85,6 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event)
     // Too soon: what is dirty stays dirty and is painted when the interval is over.
     m_held = true;
     if (!m_timer.isActive())
-        m_timer.start(int(m_interval - since));
+        m_timer.start(int(interval - since));
     return true;
 }

@@ -11,9 +11,10 @@
 class QWidget;
 
 // Lets a window's screen follow a long piece of work at the display's pace. While started, the
-// window repaints at most once per interval: a repaint asked for sooner is held back and made
-// when the interval has passed (from the event loop, so also inside a nested modal loop), or at
-// once by flush(). Widgets keep taking their state as often as the work sets it; only painting
+// window repaints at most once per interval, or once per twice the cost of the last repaint
+// where that is longer (a slow or busy machine), so painting stays a small part of the work. A
+// repaint asked for sooner is held back and made when the interval has passed (from the event
+// loop, so also inside a nested modal loop), or at once by flush(). Widgets keep taking their state as often as the work sets it; only painting
 // is paced. On a window that Qt composites through OpenGL (the help pane's browser makes it one)
 // every repaint costs a composite of the whole window, so a run that repainted after every strip
 // spent most of its time there.
@@ -58,4 +59,5 @@ private:
     bool m_painting = false;
     int m_paints = 0;
     qint64 m_paintNanos = 0;
+    qint64 m_lastPaintMs = 0;
 };
