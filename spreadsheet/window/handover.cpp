@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/window/handover.h"
 
-#include "spreadsheet/export/xlsxwriter.h"
+#include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/bookimage.h"
+#include "spreadsheet/model/workbook.h"
 #include "spreadsheet/model/types.h"
 
 #include <QCoreApplication>
@@ -28,7 +30,7 @@ QString fileNameFor(const QString& title)
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("workbook");
-    return name + QStringLiteral(".xlsx");
+    return name + QStringLiteral(".qelvobook");
 }
 } // namespace
 
@@ -53,8 +55,14 @@ qint64 showDetached(const ss::Workbook& book, const HandoverOptions& options)
         throw ss::Error("cannot create a temporary folder for the spreadsheet window: "
                         + dir.errorString().toStdString());
     const QString path = dir.filePath(fileNameFor(options.title));
-    ss::writeXlsx(book, QFile::encodeName(path).toStdString(), ss::Compression::Fast);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Only our own window reads it: the model's own image, which takes a fraction of the time
+    // of writing and re-reading a compressed .xlsx. Private from the start (the folder is 0700).
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            throw ss::Error("cannot create the file for the spreadsheet window: " + file.errorString().toStdString());
+    }
+    ss::writeBookImage(book, QFile::encodeName(path).toStdString());
 
     QStringList args{QStringLiteral("--handover"), path, QStringLiteral("--title"), options.title};
     args += options.extraArguments;
@@ -74,6 +82,14 @@ bool isHandoverFile(const QString& path)
     const QFileInfo folder(file.absolutePath());
     return folder.fileName().startsWith(kFolderPrefix) && !folder.isSymLink()
         && folder.ownerId() == ::getuid() && file.ownerId() == ::getuid();
+}
+
+std::shared_ptr<ss::Workbook> readHandoverFile(const QString& path)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (ss::isBookImage(name))
+        return ss::readBookImage(name);
+    return ss::readWorkbook(name);
 }
 
 void removeHandoverFile(const QString& path)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace ss {
 class Workbook;
 }
@@ -21,12 +23,13 @@ struct HandoverOptions {
 };
 
 // Shows a workbook in a spreadsheet window of its own process, which stays with the user after
-// this process ends: writes the workbook as .xlsx into a new private folder under the temporary
-// directory (folder 0700, file 0600), then starts `qelvo-sheet --handover FILE --title TITLE`
-// detached. The window reads the file, deletes it and its folder, and shows the workbook as
-// untitled and unsaved. Returns the window's process id. Throws ss::Error when the file cannot
-// be written or the window cannot be started (nothing is left behind then). Blocks while the
-// workbook is written: about a second per hundred thousand rows.
+// this process ends: writes the workbook as a book image (ss::writeBookImage, uncompressed) into
+// a new private folder under the temporary directory (folder 0700, file 0600), then starts
+// `qelvo-sheet --handover FILE --title TITLE` detached. The window reads the file, deletes it
+// and its folder, and shows the workbook as untitled and unsaved (Save As writes .xlsx).
+// Returns the window's process id. Throws ss::Error when the file cannot be written or the
+// window cannot be started (nothing is left behind then). Blocks while the workbook is written:
+// about 16 bytes a cell, a tenth of a second for a hundred thousand strips.
 //
 // This is what the payslip run's "make the output visible" calls in the desktop program.
 qint64 showDetached(const ss::Workbook& book, const HandoverOptions& options = {});
@@ -39,5 +42,8 @@ QString sheetProgram();
 // left alone, so --handover can never delete a user's file.
 bool isHandoverFile(const QString& path);
 void removeHandoverFile(const QString& path);
+
+// The window's reading of a handed-over file: a book image, or any workbook the engine reads.
+std::shared_ptr<ss::Workbook> readHandoverFile(const QString& path);
 
 } // namespace sheetwindow

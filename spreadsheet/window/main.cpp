@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         const QString path = parser.value(handover);
         std::shared_ptr<ss::Workbook> book;
         try {
-            book = ss::readWorkbook(QFile::encodeName(path).toStdString());
+            book = readHandoverFile(path);
         } catch (const std::exception& e) {
             removeHandoverFile(path);
             return fail(QString::fromStdString(e.what()));
