@@ -13,10 +13,13 @@
 //   total   seconds from OK to the window having read the handed-over strips
 //   run     seconds from OK to the end of the last strip
 //   show    seconds of the handover (writing the file, starting the window, its reading)
-//   paints  paint events of the progress bar and of the progress line during the run
-//   latency the longest an event waited during the run, in ms (what a click on Close waits)
+//   paints  repaints of the window while the strips were made (and the time they took), paint
+//           events of the progress bar and of the progress line
+//   latency the longest an event waited while the strips were made, in ms (what a click on
+//           Close waits; reading the workbook before the first strip lets no events through)
 #include "Option/Option.h"
 #include "ZedivIRT/ZedivIRT.h"
+#include "ZedivIRT/clipboardmirror.h"
 #include "ZedivIRT/paintpacer.h"
 #include "ZedivIRT/webbrowser.h"
 #include "platform/application.h"
@@ -125,6 +128,8 @@ int main(int argc, char** argv)
         sheetPid = sheetwindow::showDetached(*book, options);
     });
 
+    // As in the program: every copy of the run is offered on the desktop clipboard too.
+    ClipboardMirror clipboardMirror;
     HelpServer help;
     setHelpServerForTesting(QStringLiteral("127.0.0.1:%1").arg(help.serverPort()));
     TfrmZedivIRT window;
@@ -149,7 +154,8 @@ int main(int argc, char** argv)
     QTimer probe;
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (window.running())
+        // While the strips are made: the design lets events through after each strip.
+        if (window.paintPacer()->active())
             worstWait = std::max(worstWait, tick.elapsed() - 10);
         tick.restart();
     });

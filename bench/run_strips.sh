@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: Qelvo developers
 #
 # The payslip strips benchmark: qelvo-strips against an openpyxl script doing the same job, on
-# payrolls of 1,000, 10,000 and 100,000 employees x 20 columns with a two-row header, and the
-# GUI run of 10,000 employees. One table of times, ratios and peak memory.
+# payrolls of 1,000, 10,000 and 100,000 employees x 20 columns with a two-row header. One table
+# of times, ratios and peak memory.
 #
 #   bench/run_strips.sh [BUILD_DIR]
 #
@@ -18,7 +18,6 @@ build=${1:-$(dirname "$here")/build}
 results="$here/results"
 py=/usr/bin/python3
 tool="$build/bin/qelvo-strips"
-gui="$build/bench/qelvo-gui-run-bench"
 mkdir -p "$results"
 [ -x "$tool" ] || { echo "no $tool: build first (bash scripts/build.sh)" >&2; exit 2; }
 
@@ -42,11 +41,7 @@ for n in 1000 10000 100000; do
     t_p=-; m_p=-; ratio=-
   fi
   printf '%-10s %12s %10s %12s %10s %8s\n' "$n" "$t_q" "$m_q" "$t_p" "$m_p" "$ratio"
-  [ "$n" = 10000 ] && t_q10=$t_q
 done
 
-if [ -x "$gui" ]; then
-  read -r t_g m_g < <(measure env QT_QPA_PLATFORM=offscreen "$gui" "$results/payroll_10000.xlsx")
-  printf '\nGUI run, 10000 employees: %s s, %s MB (tool: %s s, ratio %s)\n' "$t_g" "$m_g" "$t_q10" \
-    "$(awk -v a="$t_g" -v b="$t_q10" 'BEGIN { if (b > 0) printf "%.2fx", a / b }')"
-fi
+echo
+echo "The GUI run against the tool, on a real X server: bench/run_gui.sh"
