@@ -153,10 +153,14 @@ int main(int argc, char** argv)
     qint64 worstWait = 0;
     QTimer probe;
     probe.setInterval(10);
+    bool wasMakingStrips = false;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        // While the strips are made: the design lets events through after each strip.
-        if (window.paintPacer()->active())
+        // Between two ticks that both fell while the strips were made (the design lets events
+        // through after each strip, not while the workbook is read).
+        const bool makingStrips = window.paintPacer()->active();
+        if (makingStrips && wasMakingStrips)
             worstWait = std::max(worstWait, tick.elapsed() - 10);
+        wasMakingStrips = makingStrips;
         tick.restart();
     });
     tick.start();
