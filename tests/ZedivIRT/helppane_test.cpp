@@ -188,7 +188,10 @@ TEST_F(HelpPaneTest, AClosedPortShowsTheBuiltInGuideWithALinkThatTriesAgain)
         QTest::qWait(20);
     EXPECT_EQ(w.wb1->view()->title(), QStringLiteral("Qelvo help"));
     EXPECT_FALSE(w.wb1->showsOfflineHelp());
-    EXPECT_EQ(server.requests, QList<QByteArray>{"/duv.htm?f=duv"});
+    // The page once (the browser may ask for its icon as well).
+    ASSERT_FALSE(server.requests.isEmpty());
+    EXPECT_EQ(server.requests.first(), QByteArray("/duv.htm?f=duv"));
+    EXPECT_EQ(server.requests.count("/duv.htm?f=duv"), 1);
 }
 
 TEST_F(HelpPaneTest, AHostThatDoesNotAnswerGetsTheGuideWithoutARetry)
