@@ -103,9 +103,13 @@ int compareNamesForDisplay(const QByteArray& a, const QByteArray& b)
     // One collator per thread and locale: making one costs far more than a comparison.
     thread_local QString locName;
     thread_local QCollator collator;
-    const QLocale loc;
+    QLocale loc;
     if (locName != loc.name()) {
         locName = loc.name();
+        // The toolkit's C-locale collator compares code points and ignores numeric mode; a user
+        // without a locale still expects "file9" before "file10".
+        if (loc.language() == QLocale::C)
+            loc = QLocale(QLocale::English, QLocale::UnitedStates);
         collator = QCollator(loc);
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -68,7 +68,8 @@ private:
 };
 
 // Order of two names as a file manager in the user's locale shows them: locale collation,
-// numbers in numeric order, case only as a last resort, then the raw bytes.
+// numbers in numeric order, case only as a last resort, then the raw bytes. Without a locale
+// (C) names collate as in English.
 int compareNamesForDisplay(const QByteArray& a, const QByteArray& b);
 
 // Read and write rights of the effective user on a file of this mode and owner.
