@@ -282,7 +282,8 @@ TEST(PidlList, DuplicatePolicies)
 
 TEST(PidlList, OrdersAndOwns)
 {
-    // Byte order: bytes up to the shorter length, then the shorter first.
+    // Byte order: bytes up to the shorter length, then the shorter first. The count bytes come
+    // first, so a longer name sorts after all shorter ones.
     TQvPidlList list;
     list.SetOwnsIdLists(true);
     list.SetDuplicates(TQvDuplicates::dupIgnore);
@@ -292,7 +293,7 @@ TEST(PidlList, OrdersAndOwns)
     QStringList order;
     for (int i = 0; i < list.Count(); ++i)
         order << QString::fromUtf8(idListFirstItem(list.IdList(i)).name);
-    EXPECT_EQ(order, QStringList({"a", "b", "bb", "c"}));
+    EXPECT_EQ(order, QStringList({"a", "b", "c", "bb"}));
     EXPECT_EQ(list.Add(item("b"), nullptr), 1); // ignored: the list frees it
     EXPECT_EQ(list.Count(), 4);
 
