@@ -12,8 +12,11 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -26,10 +29,7 @@ namespace {
 
 class DirEnum : public ShellEnum {
 public:
-    DirEnum(DIR* dir, QByteArray path, std::uint32_t flags)
-        : m_dir(dir), m_path(std::move(path)), m_flags(flags)
-    {
-    }
+    DirEnum(DIR* dir, QByteArray path, std::uint32_t flags) : m_dir(dir), m_path(std::move(path)), m_flags(flags) {}
     ~DirEnum() override { closedir(m_dir); }
 
     HResult next(IdListPtr& item) override
@@ -44,13 +44,13 @@ public:
                 continue;
             if (n[0] == '.' && !(m_flags & SHCONTF_INCLUDEHIDDEN))
                 continue;
-            const QByteArray name(n);
-            bool link = false;
-            const ItemKind kind = FileSystemFolder::kindOfEntry(m_path, name, e->d_type, &link);
+            // One stat relative to the open directory gives the kind of a link's target and
+            // the rights the item's attributes need, without a walk of the full path.
+            const ItemKind kind = FileSystemFolder::kindOfEntryAt(dirfd(m_dir), n, e->d_type);
             const bool folder = baseItemKind(kind) == ItemKind::FsFolder;
             if (folder ? !(m_flags & SHCONTF_FOLDERS) : !(m_flags & SHCONTF_NONFOLDERS))
                 continue;
-            item = makeSingleItem(kind, name);
+            item = makeSingleItem(kind, n, std::strlen(n));
             return kSOk;
         }
     }
@@ -123,50 +123,63 @@ int compareNamesForDisplay(const QByteArray& a, const QByteArray& b)
 
 bool modeAllows(mode_t mode, uid_t uid, gid_t gid, int want)
 {
-    const uid_t me = geteuid();
-    if (me == 0)
+    // The process's identity, read once: asking the kernel per item would cost a listing dearly.
+    struct Identity {
+        uid_t uid = geteuid();
+        gid_t gid = getegid();
+        std::vector<gid_t> groups;
+        Identity()
+        {
+            const int n = getgroups(0, nullptr);
+            groups.resize(std::size_t(std::max(n, 0)));
+            if (n > 0)
+                groups.resize(std::size_t(std::max(getgroups(n, groups.data()), 0)));
+        }
+    };
+    static const Identity me;
+    if (me.uid == 0)
         return want != 1 || (mode & (S_IXUSR | S_IXGRP | S_IXOTH));
     int bits;
-    if (uid == me)
+    if (uid == me.uid)
         bits = (mode >> 6) & 7;
-    else if (gid == getegid())
+    else if (gid == me.gid || std::find(me.groups.begin(), me.groups.end(), gid) != me.groups.end())
         bits = (mode >> 3) & 7;
-    else {
+    else
         bits = mode & 7;
-        gid_t groups[256];
-        const int n = getgroups(256, groups);
-        for (int i = 0; i < n; ++i)
-            if (groups[i] == gid) {
-                bits = (mode >> 3) & 7;
-                break;
-            }
-    }
     return (bits & want) == want;
 }
 
 FileSystemFolder::FileSystemFolder(IdListPtr absolute, QByteArray path, bool pathHidden)
-    : m_idList(std::move(absolute)), m_path(std::move(path)), m_pathHidden(pathHidden)
+    : m_idList(std::move(absolute)), m_path(std::move(path)), m_pathHidden(pathHidden),
+      m_info(std::make_shared<FileEntryInfoCache>())
 {
+}
+
+ItemKind FileSystemFolder::kindOfEntryAt(int dirFd, const char* name, unsigned char dtype)
+{
+    struct stat st;
+    bool link = dtype == DT_LNK;
+    if (dtype == DT_UNKNOWN && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        link = S_ISLNK(st.st_mode);
+    std::uint8_t flags = link ? kItemKindLinkBit : 0;
+    bool dir = dtype == DT_DIR;
+    if (fstatat(dirFd, name, &st, 0) == 0) {
+        dir = S_ISDIR(st.st_mode);
+        if (!modeAllows(st.st_mode, st.st_uid, st.st_gid, 2))
+            flags |= kItemKindReadOnlyBit;
+        if (!modeAllows(st.st_mode, st.st_uid, st.st_gid, 4))
+            flags |= kItemKindUnreadableBit;
+    } else if (link) {
+        dir = false; // dangling, or a loop: a file
+    }
+    return withKindFlags(dir ? ItemKind::FsFolder : ItemKind::FsFile, flags);
 }
 
 ItemKind FileSystemFolder::kindOfEntry(const QByteArray& dir, const QByteArray& name, unsigned char dtype, bool* isLink)
 {
-    *isLink = false;
-    if (dtype == DT_DIR)
-        return ItemKind::FsFolder;
-    if (dtype != DT_LNK && dtype != DT_UNKNOWN)
-        return ItemKind::FsFile;
-    const QByteArray full = joinNativePath(dir, name);
-    struct stat st;
-    if (dtype == DT_UNKNOWN) {
-        if (lstat(full.constData(), &st) != 0)
-            return ItemKind::FsFile;
-        if (!S_ISLNK(st.st_mode))
-            return S_ISDIR(st.st_mode) ? ItemKind::FsFolder : ItemKind::FsFile;
-    }
-    *isLink = true;
-    const bool dirTarget = stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-    return withLinkMark(dirTarget ? ItemKind::FsFolder : ItemKind::FsFile);
+    const ItemKind k = kindOfEntryAt(AT_FDCWD, joinNativePath(dir, name).constData(), dtype);
+    *isLink = isLinkItemKind(k);
+    return k;
 }
 
 HResult FileSystemFolder::parseDisplayName(const QString& name, IdListPtr& result)
@@ -195,7 +208,7 @@ HResult FileSystemFolder::parseDisplayName(const QString& name, IdListPtr& resul
 HResult FileSystemFolder::enumObjects(std::uint32_t flags, std::unique_ptr<ShellEnum>& result)
 {
     result.reset();
-    m_info.clear();
+    m_info = std::make_shared<FileEntryInfoCache>();
     m_writable = -1;
     DIR* dir = opendir(m_path.constData());
     if (!dir)
@@ -213,12 +226,12 @@ HResult FileSystemFolder::bindToObject(const ItemIdList* item, ShellFolderPtr& r
     return ShellNamespace::bindAbsolute(abs.get(), result);
 }
 
-const FileSystemFolder::Info& FileSystemFolder::infoOf(const QByteArray& name)
+const FileEntryInfo& FileSystemFolder::infoOf(const QByteArray& name)
 {
-    auto it = m_info.find(name);
-    if (it != m_info.end())
+    auto it = m_info->constFind(name);
+    if (it != m_info->constEnd())
         return *it;
-    Info info;
+    FileEntryInfo info;
     struct stat st;
     const QByteArray full = joinNativePath(m_path, name);
     if (stat(full.constData(), &st) == 0 || lstat(full.constData(), &st) == 0) {
@@ -229,7 +242,8 @@ const FileSystemFolder::Info& FileSystemFolder::infoOf(const QByteArray& name)
         info.size = st.st_size;
         info.mtimeMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     }
-    return *m_info.insert(name, info);
+    // A deep copy of the key: `name` may point into an id list.
+    return *m_info->insert(QByteArray(name.constData(), name.size()), info);
 }
 
 bool FileSystemFolder::parentWritable()
@@ -269,8 +283,8 @@ int FileSystemFolder::compareItems(int column, const ItemView& a, const ItemView
     if (c != 0)
         return c < 0 ? -1 : 1;
     c = compareNamesForDisplay(a.name, b.name);
-    if (c == 0 && a.kind != b.kind)
-        c = static_cast<int>(a.kind) < static_cast<int>(b.kind) ? -1 : 1;
+    if (c == 0 && baseKind(a.kind) != baseKind(b.kind))
+        c = static_cast<int>(baseKind(a.kind)) < static_cast<int>(baseKind(b.kind)) ? -1 : 1;
     return c;
 }
 
@@ -302,7 +316,7 @@ HResult FileSystemFolder::attributesOf(ItemSpan items, std::uint32_t& mask)
 {
     if (items.empty()) {
         if (mask & SFGAO_VALIDATE)
-            m_info.clear();
+            m_info = std::make_shared<FileEntryInfoCache>();
         mask &= SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR;
         return kSOk;
     }
@@ -324,7 +338,7 @@ HResult FileSystemFolder::attributesOf(ItemSpan items, std::uint32_t& mask)
             all &= m;
             continue;
         }
-        const ItemView v = idListFirstItem(item);
+        const ItemRef v = idListFirstRef(item);
         if (!v.valid)
             return kEInvalidArg;
         const bool folder = baseKind(v.kind) == ItemKind::FsFolder;
@@ -335,28 +349,25 @@ HResult FileSystemFolder::attributesOf(ItemSpan items, std::uint32_t& mask)
             a |= SFGAO_STREAM;
         if (isLinkKind(v.kind))
             a |= SFGAO_LINK;
-        if (v.name.startsWith('.'))
+        if (v.size > 0 && v.name[0] == '.')
             a |= SFGAO_HIDDEN;
         const std::uint32_t needInfo = SFGAO_READONLY | SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE |
                                        SFGAO_CANLINK | SFGAO_DROPTARGET | SFGAO_HASPROPSHEET;
         if (asked & needInfo) {
             a |= SFGAO_HASPROPSHEET | SFGAO_CANLINK;
-            const Info& info = infoOf(v.name);
-            if (info.ok) {
-                if (modeAllows(info.mode, info.uid, info.gid, 4))
-                    a |= SFGAO_CANCOPY;
-                const bool writable = modeAllows(info.mode, info.uid, info.gid, 2);
-                if (!writable)
-                    a |= SFGAO_READONLY;
-                if (folder && writable)
-                    a |= SFGAO_DROPTARGET;
-            }
+            const auto flags = static_cast<std::uint8_t>(v.kind);
+            if (!(flags & kItemKindUnreadableBit))
+                a |= SFGAO_CANCOPY;
+            if (flags & kItemKindReadOnlyBit)
+                a |= SFGAO_READONLY;
+            else if (folder)
+                a |= SFGAO_DROPTARGET;
             if (parentWritable())
                 a |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
         }
         if ((asked & SFGAO_HASSUBFOLDER) && folder) {
             // Costs a directory read, so only when asked; an unreadable folder may have some.
-            const QByteArray full = joinNativePath(m_path, v.name);
+            const QByteArray full = joinNativePath(m_path, QByteArray(v.name, v.size));
             if (DIR* d = opendir(full.constData())) {
                 while (const dirent* e = readdir(d)) {
                     const char* n = e->d_name;
@@ -390,10 +401,10 @@ HResult FileSystemFolder::displayNameOf(const ItemIdList* item, std::uint32_t fl
     } else if (flags & SHGDN_FORPARSING) {
         text = decodeName(relativePathOf(item));
     } else {
-        const ItemView v = idListFirstItem(idListLast(item));
+        const ItemRef v = idListFirstRef(idListLast(item));
         if (!v.valid)
             return kEInvalidArg;
-        text = decodeName(v.name);
+        text = QString::fromUtf8(v.name, v.size);
     }
     if (name.type == StrRet::Type::Ansi) {
         setStrRetAnsi(name, text);
@@ -431,8 +442,8 @@ HResult FileSystemFolder::setNameOf(QWidget*, const ItemIdList* item, const QStr
                 return hresultFromErrno(errno);
         }
     }
-    m_info.remove(v.name);
-    m_info.remove(newName);
+    m_info->remove(v.name);
+    m_info->remove(newName);
     if (result)
         *result = makeSingleItem(v.kind, newName);
     return kSOk;
@@ -524,7 +535,7 @@ HResult FileSystemFolder::getDetailsOf(const ItemIdList* item, int column, Shell
         detail.str.wide = decodeName(v.name);
         break;
     case 1: {
-        const Info& info = infoOf(v.name);
+        const FileEntryInfo& info = infoOf(v.name);
         detail.str.wide = folder || !info.ok ? QString()
                                              : loc.toString(std::ceil(double(info.size) / 1024.0), 'f', 0) +
                                                    QStringLiteral(" KB");
@@ -534,13 +545,13 @@ HResult FileSystemFolder::getDetailsOf(const ItemIdList* item, int column, Shell
         detail.str.wide = fileTypeName(decodeName(v.name), folder);
         break;
     case 3: {
-        const Info& info = infoOf(v.name);
+        const FileEntryInfo& info = infoOf(v.name);
         detail.str.wide = info.ok ? loc.toString(QDateTime::fromMSecsSinceEpoch(info.mtimeMs), QLocale::ShortFormat)
                                   : QString();
         break;
     }
     case 4: {
-        const Info& info = infoOf(v.name);
+        const FileEntryInfo& info = infoOf(v.name);
         detail.str.wide = info.ok ? permissionsText(info.mode) : QString();
         break;
     }

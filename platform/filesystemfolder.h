@@ -12,13 +12,26 @@
 
 namespace platform {
 
+// What one stat of an entry told (of the link's target for a link).
+struct FileEntryInfo {
+    bool ok = false;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    qint64 size = 0;
+    qint64 mtimeMs = 0;
+};
+using FileEntryInfoCache = QHash<QByteArray, FileEntryInfo>;
+
 // A directory of the file system as a shell folder. Items are directory entries (kinds FsFolder
 // and FsFile); a symbolic link is an item of the kind of its target with SFGAO_LINK, a dangling
 // link or a link loop is a file. Hidden items are dot-files.
 //
-// Cost: enumeration is one readdir pass (a stat only for links and entries of unknown type).
-// Attributes beyond those the entry shows, sizes and times cost one stat per item, kept until
-// the next enumeration. Holds no file descriptor between calls.
+// Cost: enumeration is one readdir pass with one stat per entry relative to the open directory;
+// what attributes need travels in the items' kind bytes, so asking attributes costs nothing
+// more. Sizes and times (sorting by them, details) cost one stat per item on first use, kept
+// until the next enumeration. Holds no file descriptor between calls, so a shown folder never
+// keeps its volume busy.
 class FileSystemFolder : public ShellFolder, public ShellFolder2 {
 public:
     // `absolute` is this folder's id list; `path` its directory. A folder with `pathHidden`
@@ -44,26 +57,20 @@ public:
     HResult getDetailsOf(const ItemIdList* item, int column, ShellDetail& detail) override;
     HResult getDefaultColumnState(int column, std::uint32_t& state) override;
 
-    // Kind and link flag of one directory entry of `dir` (follows links for the kind).
+    // Kind byte of one directory entry (follows links for the kind; with the link, read-only
+    // and unreadable bits). `dtype` is the entry's d_type, DT_UNKNOWN (0) when not known.
     static ItemKind kindOfEntry(const QByteArray& dir, const QByteArray& name, unsigned char dtype, bool* isLink);
+    static ItemKind kindOfEntryAt(int dirFd, const char* name, unsigned char dtype);
 
 private:
-    struct Info {
-        bool ok = false;
-        mode_t mode = 0;    // of the target
-        uid_t uid = 0;
-        gid_t gid = 0;
-        qint64 size = 0;
-        qint64 mtimeMs = 0;
-    };
-    const Info& infoOf(const QByteArray& name);
+    const FileEntryInfo& infoOf(const QByteArray& name);
     bool parentWritable();
     int compareItems(int column, const ItemView& a, const ItemView& b);
 
     IdListPtr m_idList;
     QByteArray m_path;
     bool m_pathHidden;
-    QHash<QByteArray, Info> m_info;
+    std::shared_ptr<FileEntryInfoCache> m_info;
     int m_writable = -1;
 };
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "platform/itemidlist.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -85,6 +86,20 @@ ItemView idListFirstItem(const ItemIdList* list)
     return view;
 }
 
+ItemRef idListFirstRef(const ItemIdList* list)
+{
+    ItemRef ref;
+    const std::uint8_t* p = idListBytes(list);
+    const std::uint16_t n = countAt(p);
+    if (n < 3)
+        return ref;
+    ref.kind = static_cast<ItemKind>(p[2]);
+    ref.name = reinterpret_cast<const char*>(p + 3);
+    ref.size = n - 3;
+    ref.valid = true;
+    return ref;
+}
+
 IdListPtr makeEmptyIdList() { return makeIdListFromBytes(nullptr, 0); }
 
 IdListPtr makeIdListFromBytes(const std::uint8_t* content, std::size_t contentSize)
@@ -100,7 +115,23 @@ IdListPtr makeIdListFromBytes(const std::uint8_t* content, std::size_t contentSi
 
 IdListPtr makeSingleItem(ItemKind kind, const QByteArray& name)
 {
-    return IdListBuilder().append(kind, name).take();
+    return makeSingleItem(kind, name.constData(), std::size_t(name.size()));
+}
+
+IdListPtr makeSingleItem(ItemKind kind, const char* name, std::size_t size)
+{
+    // Made directly: one allocation per item of a listing.
+    const int n = static_cast<int>(std::min<std::size_t>(size, kMaxItemNameBytes));
+    ItemIdList* list = IdListAllocator::allocate(std::size_t(n) + 5);
+    auto* p = reinterpret_cast<std::uint8_t*>(list);
+    const auto count = static_cast<std::uint16_t>(n + 3);
+    p[0] = static_cast<std::uint8_t>(count & 0xFF);
+    p[1] = static_cast<std::uint8_t>(count >> 8);
+    p[2] = static_cast<std::uint8_t>(kind);
+    std::memcpy(p + 3, name, std::size_t(n));
+    p[n + 3] = 0;
+    p[n + 4] = 0;
+    return IdListPtr(list);
 }
 
 IdListPtr joinIdLists(const ItemIdList* a, const ItemIdList* b)

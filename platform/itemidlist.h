@@ -32,12 +32,21 @@ enum class ItemKind : std::uint8_t {
     FsFile = 0x11,       // any other directory entry
 };
 
-// A symbolic link keeps the kind of its target with the top bit of the kind byte set, so that
-// the attributes a listing needs come from the id list alone.
+// A file-system item carries in the top bits of its kind byte what its listing needs beyond
+// the name, as read when the id list was made: a symbolic link keeps the kind of its target with
+// the link bit set; the read-only bit marks an item the user may not write, the unreadable bit
+// one the user may not read. So a listing asks nothing more of the system per item.
 inline constexpr std::uint8_t kItemKindLinkBit = 0x80;
-inline ItemKind baseItemKind(ItemKind k) { return static_cast<ItemKind>(static_cast<std::uint8_t>(k) & ~kItemKindLinkBit); }
+inline constexpr std::uint8_t kItemKindReadOnlyBit = 0x40;
+inline constexpr std::uint8_t kItemKindUnreadableBit = 0x20;
+inline constexpr std::uint8_t kItemKindFlagBits = 0xE0;
+inline ItemKind baseItemKind(ItemKind k) { return static_cast<ItemKind>(static_cast<std::uint8_t>(k) & ~kItemKindFlagBits); }
 inline bool isLinkItemKind(ItemKind k) { return static_cast<std::uint8_t>(k) & kItemKindLinkBit; }
 inline ItemKind withLinkMark(ItemKind k) { return static_cast<ItemKind>(static_cast<std::uint8_t>(k) | kItemKindLinkBit); }
+inline ItemKind withKindFlags(ItemKind k, std::uint8_t flags)
+{
+    return static_cast<ItemKind>(static_cast<std::uint8_t>(k) | (flags & kItemKindFlagBits));
+}
 
 // The task allocator: id lists are allocated and freed here, so any owner can free any list.
 class IdListAllocator {
@@ -71,10 +80,20 @@ struct ItemView {
 };
 ItemView idListFirstItem(const ItemIdList* list);
 
+// The same without a copy: `name` points into the list and lives as long as it does.
+struct ItemRef {
+    ItemKind kind = ItemKind::FsFile;
+    const char* name = nullptr;
+    int size = 0;
+    bool valid = false;
+};
+ItemRef idListFirstRef(const ItemIdList* list);
+
 // Writing: new lists made from bytes. Each returns an owned list, never null.
 IdListPtr makeEmptyIdList();
 IdListPtr makeIdListFromBytes(const std::uint8_t* content, std::size_t contentSize);
 IdListPtr makeSingleItem(ItemKind kind, const QByteArray& name);
+IdListPtr makeSingleItem(ItemKind kind, const char* name, std::size_t size);
 // The items of a first, then of b (either may be null).
 IdListPtr joinIdLists(const ItemIdList* a, const ItemIdList* b);
 // The first n items of a list.
