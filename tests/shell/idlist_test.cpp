@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
 #include "platform/shellnamespace.h"
+#include "shell/qvcolumnwidths.h"
 #include "shell/qvidlistarray.h"
 #include "shell/qvpidllist.h"
 #include "shell/qvshelllocator.h"
 #include "shell/shellidlist.h"
+#include "shell/shellidlistarray.h"
 #include "tests/support/shelltree.h"
 
 #include <gtest/gtest.h>
@@ -312,4 +314,41 @@ TEST(PidlList, OrdersAndOwns)
 
     TQvPidlList notOwning;
     EXPECT_THROW(notOwning.Add(item("x")), std::logic_error);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(IdListArrayRecord, RoundTripAndDamage)
+{
+    const IdListPtr parent = path({"home", "pay"});
+    const IdListPtr a = item("a.xls"), b = item("工资.xlsx");
+    const QByteArray bytes = EncodeIdListArray(parent.get(), {a.get(), b.get()});
+    DecodedIdListArray back;
+    ASSERT_TRUE(DecodeIdListArray(bytes, back));
+    EXPECT_EQ(IdListSize(back.parent.get()), IdListSize(parent.get()));
+    ASSERT_EQ(back.items.size(), 2u);
+    EXPECT_EQ(idListFirstItem(back.items[1].get()).name, QByteArray("工资.xlsx"));
+    // The desktop as parent, and no items.
+    ASSERT_TRUE(DecodeIdListArray(EncodeIdListArray(nullptr, {}), back));
+    EXPECT_TRUE(idListIsEmpty(back.parent.get()));
+    EXPECT_TRUE(back.items.empty());
+    // Cut short anywhere, or with a count it cannot hold: nothing.
+    for (int cut = 0; cut < bytes.size(); cut += 3)
+        EXPECT_FALSE(DecodeIdListArray(bytes.left(cut), back)) << cut;
+    QByteArray huge = bytes;
+    huge[3] = char(0x7F);
+    EXPECT_FALSE(DecodeIdListArray(huge, back));
+}
+
+TEST(ColumnWidths, ByteForm)
+{
+    TQvColumnWidths record;
+    record.widths = {200, 60, 100, 120};
+    const QByteArray bytes = record.toBytes();
+    EXPECT_EQ(bytes.size(), 20);
+    TQvColumnWidths back;
+    back.fromBytes(bytes);
+    EXPECT_EQ(back.widths, record.widths);
+    back.fromBytes(bytes.left(10));
+    EXPECT_TRUE(back.isEmpty());
 }
