@@ -123,20 +123,25 @@ int compareNamesForDisplay(const QByteArray& a, const QByteArray& b)
 
 bool modeAllows(mode_t mode, uid_t uid, gid_t gid, int want)
 {
-    // The process's identity, read once: asking the kernel per item would cost a listing dearly.
+    // The process's groups, read again only when its user changes: asking the kernel for them
+    // per item would cost a listing dearly.
     struct Identity {
-        uid_t uid = geteuid();
-        gid_t gid = getegid();
+        uid_t uid = uid_t(-1);
+        gid_t gid = 0;
         std::vector<gid_t> groups;
-        Identity()
+        void refresh()
         {
+            uid = geteuid();
+            gid = getegid();
             const int n = getgroups(0, nullptr);
-            groups.resize(std::size_t(std::max(n, 0)));
+            groups.assign(std::size_t(std::max(n, 0)), 0);
             if (n > 0)
                 groups.resize(std::size_t(std::max(getgroups(n, groups.data()), 0)));
         }
     };
-    static const Identity me;
+    thread_local Identity me;
+    if (me.uid != geteuid())
+        me.refresh();
     if (me.uid == 0)
         return want != 1 || (mode & (S_IXUSR | S_IXGRP | S_IXOTH));
     int bits;

@@ -8,6 +8,7 @@
 #include "shell/resolvelink.h"
 #include "shell/shellidlist.h"
 #include "tests/support/shelltree.h"
+#include "tests/support/unprivileged.h"
 
 #include <QLocale>
 #include <QUrl>
@@ -103,15 +104,22 @@ TEST(ShellNamespace, EnumerationFlagsAndEnd)
     ASSERT_TRUE(deep);
     EXPECT_TRUE(names(*deep, SHCONTF_FOLDERS).contains(QStringLiteral("dir")));
 
-    // An unreadable folder fails to enumerate with the system's error (not as root, who reads all).
-    if (geteuid() != 0) {
-        t.mkdir("locked");
-        chmod(t.path("locked").constData(), 0);
-        HResult r = kSOk;
-        EXPECT_TRUE(names(*bindPath(t.qpath("locked")), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &r).isEmpty());
-        EXPECT_EQ(errnoFromHResult(r), EACCES);
-        chmod(t.path("locked").constData(), 0755);
-    }
+    // An unreadable folder fails to enumerate with the system's error (checked as an
+    // unprivileged user: root reads every folder).
+    t.mkdir("locked");
+    t.write("locked/secret");
+    ASSERT_EQ(testsupport::handToUnprivileged(t.root().constData()), "");
+    chmod(t.path("locked").constData(), 0);
+    const ShellFolderPtr locked = bindPath(t.qpath("locked"));
+    EXPECT_EQ(testsupport::runUnprivileged([&]() -> std::string {
+                  HResult r = kSOk;
+                  const QStringList seen = names(*locked, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &r);
+                  if (!seen.isEmpty() || errnoFromHResult(r) != EACCES)
+                      return "enumerated: " + seen.join(QLatin1Char(',')).toStdString() + " code " + std::to_string(r);
+                  return {};
+              }),
+              "");
+    chmod(t.path("locked").constData(), 0755);
     // A folder deleted while shown enumerates with the system's error.
     const ShellFolderPtr doomed = bindPath(t.qpath("tree/dir"));
     t.write("tree/dir2");
@@ -147,8 +155,17 @@ TEST(ShellNamespace, Attributes)
         EXPECT_EQ(a & c.set, c.set) << c.name << std::hex << " " << a;
         EXPECT_EQ(a & c.clear, 0u) << c.name << std::hex << " " << a;
     }
-    if (geteuid() != 0)
-        EXPECT_TRUE(attributesOf(*folder, "readonly.txt", mask) & SFGAO_READONLY);
+    // Rights as an unprivileged user sees them (root may write anything).
+    ASSERT_EQ(testsupport::handToUnprivileged(t.root().constData()), "");
+    EXPECT_EQ(testsupport::runUnprivileged([&]() -> std::string {
+                  const ShellFolderPtr fresh = bindPath(t.qpath("tree"));
+                  const std::uint32_t ro = attributesOf(*fresh, "readonly.txt", mask);
+                  const std::uint32_t rw = attributesOf(*fresh, "book.xlsx", mask);
+                  if (!(ro & SFGAO_READONLY) || !(ro & SFGAO_CANCOPY) || (rw & SFGAO_READONLY))
+                      return "attributes " + std::to_string(ro) + " " + std::to_string(rw);
+                  return {};
+              }),
+              "");
     // Only the asked bits come back.
     EXPECT_EQ(attributesOf(*folder, "dir", SFGAO_FOLDER), SFGAO_FOLDER);
 }

@@ -6,7 +6,7 @@
 // recent documents and the registry store of the tests are never the real user's. The
 // temporary folder lies beside the tests' own temporary folders (same volume), so GIO moves
 // their files into this Trash and not into a Trash of another volume.
-#include "platform/errorreport.h"
+#include "platform/application.h"
 
 #include <QDir>
 #include <QStandardPaths>
