@@ -3,7 +3,8 @@
 #include "platform/filesystemfolder.h"
 
 #include "platform/filetypes.h"
-#include "platform/fileverbs.h"
+#include "platform/filecontextmenu.h"
+#include "platform/filedroptarget.h"
 #include "platform/shellnamespace.h"
 
 #include <QCollator>

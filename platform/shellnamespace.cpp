@@ -5,7 +5,9 @@
 #include "platform/filesystemfolder.h"
 #include "platform/filetypes.h"
 #include "platform/mounttable.h"
-#include "platform/virtualfolders.h"
+#include "platform/desktopfolder.h"
+#include "platform/recentfolder.h"
+#include "platform/volumesfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/resolvelink.h"
 
-#include "platform/fileverbs.h"
+#include "platform/fileclipboard.h"
 
 #include <QFile>
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
-#include "platform/fileverbs.h"
+#include "platform/desktoplauncher.h"
+#include "platform/fileclipboard.h"
+#include "platform/filecontextmenu.h"
+#include "platform/filedroptarget.h"
+#include "platform/propertiesservice.h"
 #include "platform/propertieswindow.h"
 #include "platform/shellnamespace.h"
 #include "shell/shellidlist.h"

@@ -2,12 +2,16 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include "platform/filesystemfolder.h"
 #include "platform/shellfolder.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <vector>
 
 namespace platform {
+
+class FileSystemFolder;
 
 // One item of a folder that is not a directory: an entry of the desktop, a volume, a recent
 // document.
@@ -63,53 +67,6 @@ protected:
     IdListPtr m_idList;
     std::vector<VirtualChild> m_children;
     bool m_loaded = false;
-};
-
-// The desktop: Home, Documents, Recent, Computer, Network, Trash, then the XDG Desktop folder.
-class DesktopFolder : public VirtualFolder {
-public:
-    DesktopFolder();
-    std::vector<VirtualChild> readChildren() override;
-    HResult parseDisplayName(const QString& name, IdListPtr& result) override;
-    HResult enumObjects(std::uint32_t flags, std::unique_ptr<ShellEnum>& result) override;
-    HResult compareIds(int param, const ItemIdList* a, const ItemIdList* b) override;
-    HResult attributesOf(ItemSpan items, std::uint32_t& mask) override;
-    HResult displayNameOf(const ItemIdList* item, std::uint32_t flags, StrRet& name) override;
-    HResult setNameOf(QWidget* owner, const ItemIdList* item, const QString& name, std::uint32_t flags,
-                      IdListPtr* result) override;
-    HResult contextMenuOf(QWidget* owner, ItemSpan items, std::shared_ptr<ShellContextMenu>& result) override;
-    HResult dropTargetOf(QWidget* owner, ItemSpan items, std::shared_ptr<ShellDropTarget>& result) override;
-    HResult createDropTarget(QWidget* owner, std::shared_ptr<ShellDropTarget>& result) override;
-    QByteArray nativePathOf(const ItemIdList* item) const override;
-    QByteArray nativePath() const override;
-    HResult getDetailsOf(const ItemIdList* item, int column, ShellDetail& detail) override;
-
-protected:
-    FileSystemFolder* fileSystemPart() override;
-
-private:
-    std::unique_ptr<FileSystemFolder> m_desktopDir;
-};
-
-// Computer (the root and the visible volumes) or Network (the network volumes).
-class VolumesFolder : public VirtualFolder {
-public:
-    VolumesFolder(IdListPtr absolute, bool networkOnly);
-    std::vector<VirtualChild> readChildren() override;
-    HResult attributesOf(ItemSpan items, std::uint32_t& mask) override;
-
-protected:
-    bool volumeColumns() const override { return true; }
-
-private:
-    bool m_networkOnly;
-};
-
-// Recent documents from recently-used.xbel, newest first; gone files are left out.
-class RecentFolder : public VirtualFolder {
-public:
-    explicit RecentFolder(IdListPtr absolute);
-    std::vector<VirtualChild> readChildren() override;
 };
 
 } // namespace platform
