@@ -128,7 +128,12 @@ MountInfo MountTable::volumeOf(const QByteArray& path)
     for (const MountInfo& m : all)
         if (startsWithDir(path, m.mountPath) && (!best || m.mountPath.size() > best->mountPath.size()))
             best = &m;
-    return best ? *best : all.front();
+    if (best)
+        return *best;
+    // A table without the root (only a test's can be so): the root stands for it.
+    MountInfo root;
+    root.mountPath = "/";
+    return root;
 }
 
 void MountTable::startMonitoring()
