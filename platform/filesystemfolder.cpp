@@ -163,22 +163,23 @@ FileSystemFolder::FileSystemFolder(IdListPtr absolute, QByteArray path, bool pat
 
 ItemKind FileSystemFolder::kindOfEntryAt(int dirFd, const char* name, unsigned char dtype)
 {
+    // The entry's type tells most kinds; only links and unknown types cost a stat.
+    if (dtype == DT_DIR)
+        return ItemKind::FsFolder;
+    if (dtype != DT_LNK && dtype != DT_UNKNOWN)
+        return ItemKind::FsFile;
     struct stat st;
     bool link = dtype == DT_LNK;
-    if (dtype == DT_UNKNOWN && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+    if (dtype == DT_UNKNOWN) {
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return ItemKind::FsFile;
         link = S_ISLNK(st.st_mode);
-    std::uint8_t flags = link ? kItemKindLinkBit : 0;
-    bool dir = dtype == DT_DIR;
-    if (fstatat(dirFd, name, &st, 0) == 0) {
-        dir = S_ISDIR(st.st_mode);
-        if (!modeAllows(st.st_mode, st.st_uid, st.st_gid, 2))
-            flags |= kItemKindReadOnlyBit;
-        if (!modeAllows(st.st_mode, st.st_uid, st.st_gid, 4))
-            flags |= kItemKindUnreadableBit;
-    } else if (link) {
-        dir = false; // dangling, or a loop: a file
+        if (!link)
+            return S_ISDIR(st.st_mode) ? ItemKind::FsFolder : ItemKind::FsFile;
     }
-    return withKindFlags(dir ? ItemKind::FsFolder : ItemKind::FsFile, flags);
+    // A dangling link or a loop is a file.
+    const bool dir = fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    return withLinkMark(dir ? ItemKind::FsFolder : ItemKind::FsFile);
 }
 
 ItemKind FileSystemFolder::kindOfEntry(const QByteArray& dir, const QByteArray& name, unsigned char dtype, bool* isLink)
@@ -361,13 +362,28 @@ HResult FileSystemFolder::attributesOf(ItemSpan items, std::uint32_t& mask)
                                        SFGAO_CANLINK | SFGAO_DROPTARGET | SFGAO_HASPROPSHEET;
         if (asked & needInfo) {
             a |= SFGAO_HASPROPSHEET | SFGAO_CANLINK;
-            const auto flags = static_cast<std::uint8_t>(v.kind);
-            if (!(flags & kItemKindUnreadableBit))
-                a |= SFGAO_CANCOPY;
-            if (flags & kItemKindReadOnlyBit)
-                a |= SFGAO_READONLY;
-            else if (folder)
-                a |= SFGAO_DROPTARGET;
+            // One stat of the entry's full path, built on the stack; only callers that ask
+            // for rights pay it.
+            char full[PATH_MAX];
+            struct stat st;
+            bool ok = false;
+            if (m_path.size() + 1 + v.size < PATH_MAX) {
+                std::memcpy(full, m_path.constData(), std::size_t(m_path.size()));
+                std::size_t at = std::size_t(m_path.size());
+                if (at == 0 || full[at - 1] != '/')
+                    full[at++] = '/';
+                std::memcpy(full + at, v.name, std::size_t(v.size));
+                full[at + std::size_t(v.size)] = 0;
+                ok = stat(full, &st) == 0 || lstat(full, &st) == 0;
+            }
+            if (ok) {
+                if (modeAllows(st.st_mode, st.st_uid, st.st_gid, 4))
+                    a |= SFGAO_CANCOPY;
+                if (!modeAllows(st.st_mode, st.st_uid, st.st_gid, 2))
+                    a |= SFGAO_READONLY;
+                else if (folder)
+                    a |= SFGAO_DROPTARGET;
+            }
             if (parentWritable())
                 a |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
         }

@@ -27,11 +27,12 @@ using FileEntryInfoCache = QHash<QByteArray, FileEntryInfo>;
 // and FsFile); a symbolic link is an item of the kind of its target with SFGAO_LINK, a dangling
 // link or a link loop is a file. Hidden items are dot-files.
 //
-// Cost: enumeration is one readdir pass with one stat per entry relative to the open directory;
-// what attributes need travels in the items' kind bytes, so asking attributes costs nothing
-// more. Sizes and times (sorting by them, details) cost one stat per item on first use, kept
-// until the next enumeration. Holds no file descriptor between calls, so a shown folder never
-// keeps its volume busy.
+// Cost: enumeration is one readdir pass (a stat, relative to the open directory, only for
+// links and entries of unknown type). The attributes a listing asks first (folder, link,
+// hidden, file system) come from the id list alone; rights (read-only, can copy, can rename)
+// cost one stat per item and call; sizes and times (sorting by them, details) one stat per item
+// on first use, kept until the next enumeration. Holds no file descriptor between calls, so a
+// shown folder never keeps its volume busy.
 class FileSystemFolder : public ShellFolder, public ShellFolder2 {
 public:
     // `absolute` is this folder's id list; `path` its directory. A folder with `pathHidden`
@@ -57,8 +58,8 @@ public:
     HResult getDetailsOf(const ItemIdList* item, int column, ShellDetail& detail) override;
     HResult getDefaultColumnState(int column, std::uint32_t& state) override;
 
-    // Kind byte of one directory entry (follows links for the kind; with the link, read-only
-    // and unreadable bits). `dtype` is the entry's d_type, DT_UNKNOWN (0) when not known.
+    // Kind byte of one directory entry (follows links for the kind, with the link bit).
+    // `dtype` is the entry's d_type, DT_UNKNOWN (0) when not known.
     static ItemKind kindOfEntry(const QByteArray& dir, const QByteArray& name, unsigned char dtype, bool* isLink);
     static ItemKind kindOfEntryAt(int dirFd, const char* name, unsigned char dtype);
 

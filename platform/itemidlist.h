@@ -32,21 +32,13 @@ enum class ItemKind : std::uint8_t {
     FsFile = 0x11,       // any other directory entry
 };
 
-// A file-system item carries in the top bits of its kind byte what its listing needs beyond
-// the name, as read when the id list was made: a symbolic link keeps the kind of its target with
-// the link bit set; the read-only bit marks an item the user may not write, the unreadable bit
-// one the user may not read. So a listing asks nothing more of the system per item.
+// A symbolic link keeps the kind of its target with the top bit of the kind byte set, so that
+// the attributes a listing asks for first come from the id list alone (the directory entry's
+// type tells a link without a stat).
 inline constexpr std::uint8_t kItemKindLinkBit = 0x80;
-inline constexpr std::uint8_t kItemKindReadOnlyBit = 0x40;
-inline constexpr std::uint8_t kItemKindUnreadableBit = 0x20;
-inline constexpr std::uint8_t kItemKindFlagBits = 0xE0;
-inline ItemKind baseItemKind(ItemKind k) { return static_cast<ItemKind>(static_cast<std::uint8_t>(k) & ~kItemKindFlagBits); }
+inline ItemKind baseItemKind(ItemKind k) { return static_cast<ItemKind>(static_cast<std::uint8_t>(k) & ~kItemKindLinkBit); }
 inline bool isLinkItemKind(ItemKind k) { return static_cast<std::uint8_t>(k) & kItemKindLinkBit; }
 inline ItemKind withLinkMark(ItemKind k) { return static_cast<ItemKind>(static_cast<std::uint8_t>(k) | kItemKindLinkBit); }
-inline ItemKind withKindFlags(ItemKind k, std::uint8_t flags)
-{
-    return static_cast<ItemKind>(static_cast<std::uint8_t>(k) | (flags & kItemKindFlagBits));
-}
 
 // The task allocator: id lists are allocated and freed here, so any owner can free any list.
 class IdListAllocator {

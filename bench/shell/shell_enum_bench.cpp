@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: Qelvo developers
 
 // Enumerating a folder through the shell layer, as the file list fills itself (every item with
-// its attributes and display name, the id lists kept), against QDir::entryInfoList on the same
-// folder in the same run. With --memory only the shell layer runs, and the growth of the
-// process's resident memory over its start is printed.
+// the attributes the fill asks and its display name, the id lists kept), against
+// QDir::entryInfoList on the same folder in the same run. A second figure asks every item's
+// full attribute set as well (its rights: one stat per item). With --memory only the shell
+// layer runs, and the growth of the process's resident memory over its start is printed.
 //
 // qelvo-shell-enum-bench FOLDER [REPEATS] [--memory]
 #include "platform/shellfolder.h"
@@ -41,7 +42,7 @@ struct ShellResult {
     std::size_t folders = 0;
 };
 
-ShellResult runShell(const QString& path, std::vector<IdListPtr>& keep)
+ShellResult runShell(const QString& path, std::vector<IdListPtr>& keep, bool rights)
 {
     QElapsedTimer timer;
     timer.start();
@@ -59,8 +60,11 @@ ShellResult runShell(const QString& path, std::vector<IdListPtr>& keep)
         const ItemIdList* one = item.get();
         std::uint32_t filter = kListFilterAttributes;
         folder->attributesOf(ItemSpan(&one, 1), filter);
-        std::uint32_t attrs = listItemAttributes();
-        folder->attributesOf(ItemSpan(&one, 1), attrs);
+        std::uint32_t attrs = filter;
+        if (rights) {
+            attrs = listItemAttributes();
+            folder->attributesOf(ItemSpan(&one, 1), attrs);
+        }
         nameChars += std::size_t(GetItemDisplayName(folder.get(), one, DisplayNameKind::Normal).size());
         if (IsFolder(attrs, true))
             ++r.folders;
@@ -107,7 +111,7 @@ int main(int argc, char** argv)
 
     if (memory) {
         std::vector<IdListPtr> keep;
-        const ShellResult r = runShell(path, keep);
+        const ShellResult r = runShell(path, keep, true);
         const long afterKb = statusKb("VmRSS:");
         const long peakKb = statusKb("VmHWM:");
         std::printf("items %zu  shell %.1f ms  resident growth %.1f MB  peak growth %.1f MB\n", r.items, r.ns / 1e6,
@@ -115,26 +119,32 @@ int main(int argc, char** argv)
         return r.items ? 0 : 1;
     }
 
-    std::vector<qint64> shellNs, unsortedNs, sortedNs;
+    std::vector<qint64> shellNs, rightsNs, unsortedNs, sortedNs;
     std::size_t items = 0, qdirItems = 0;
     // A first pass of each warms the caches both read from.
     {
         std::vector<IdListPtr> keep;
-        runShell(path, keep);
+        runShell(path, keep, true);
         runQDir(path, QDir::Unsorted, qdirItems);
     }
     for (int i = 0; i < repeats; ++i) {
         std::vector<IdListPtr> keep;
-        const ShellResult r = runShell(path, keep);
+        const ShellResult r = runShell(path, keep, false);
         shellNs.push_back(r.ns);
         items = r.items;
+        std::vector<IdListPtr> keep2;
+        rightsNs.push_back(runShell(path, keep2, true).ns);
         unsortedNs.push_back(runQDir(path, QDir::Unsorted, qdirItems));
         sortedNs.push_back(runQDir(path, QDir::NoSort, qdirItems));
     }
-    const double shell = median(shellNs) / 1e6, unsorted = median(unsortedNs) / 1e6, sorted = median(sortedNs) / 1e6;
-    std::printf("items %zu (QDir %zu)  shell %.1f ms  QDir unsorted %.1f ms  QDir default order %.1f ms\n", items,
-                qdirItems, shell, unsorted, sorted);
-    std::printf("ratio shell / QDir::entryInfoList unsorted: %.2f (goal <= 2)\n", shell / unsorted);
-    std::printf("ratio shell / QDir::entryInfoList default order: %.2f\n", shell / sorted);
+    const double shell = median(shellNs) / 1e6, rights = median(rightsNs) / 1e6;
+    const double unsorted = median(unsortedNs) / 1e6, sorted = median(sortedNs) / 1e6;
+    std::printf("items %zu (QDir %zu)  shell fill %.1f ms  shell with rights %.1f ms  QDir unsorted %.1f ms  "
+                "QDir default order %.1f ms\n",
+                items, qdirItems, shell, rights, unsorted, sorted);
+    std::printf("ratio fill (fill attributes + display names) / QDir::entryInfoList unsorted: %.2f (goal <= 2)\n",
+                shell / unsorted);
+    std::printf("ratio fill / QDir::entryInfoList default order: %.2f\n", shell / sorted);
+    std::printf("ratio with every item's rights / QDir::entryInfoList unsorted: %.2f\n", rights / unsorted);
     return items == qdirItems ? 0 : 1;
 }
