@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
   # workbook engine
   libzip-dev libexpat1-dev libgsf-1-dev libxlsxwriter-dev
+  # the desktop namespace of the file chooser: Trash, mounts, recent files, default applications
+  libglib2.0-dev
   # tests
   libgtest-dev libgmock-dev xvfb xauth poppler-utils libxcb1-dev desktop-file-utils
   # fonts: CJK sans, a Kai-style face, a Latin sans, Carlito (Calibri's widths, for sheets)
