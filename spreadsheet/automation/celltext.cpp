@@ -22,65 +22,6 @@ std::string numberText(double value)
     return std::string(buf, std::size_t(n));
 }
 
-bool isDateFormat(std::string_view code)
-{
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char ch = code[i];
-        switch (ch) {
-        case ';':
-            return false;
-        case '"': {
-            const std::size_t end = code.find('"', i + 1);
-            if (end == std::string_view::npos)
-                return false;
-            i = end;
-            break;
-        }
-        case '\\':
-        case '_':
-        case '*':
-            ++i; // the next character is literal text or padding
-            break;
-        case '[': {
-            const std::size_t end = code.find(']', i + 1);
-            if (end == std::string_view::npos)
-                return false;
-            // [h], [mm], [ss] are elapsed times; [Red], [$-804], [>100] are not dates.
-            const std::string_view inner = code.substr(i + 1, end - i - 1);
-            if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos)
-                return true;
-            i = end;
-            break;
-        }
-        case 'y': case 'Y': case 'm': case 'M': case 'd': case 'D':
-        case 'h': case 'H': case 's': case 'S':
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-namespace {
-
-// Days since 1970-01-01 to a civil date (proleptic Gregorian), after H. Hinnant.
-void civilFromDays(long long z, int& y, unsigned& m, unsigned& d)
-{
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long yy = (long long)(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = int(yy + (m <= 2));
-}
-
-} // namespace
-
 std::string dateText(double serial, bool date1904)
 {
     // 2958465 is 9999-12-31 in the 1900 system; beyond it no date is shown.
@@ -95,17 +36,8 @@ std::string dateText(double serial, bool date1904)
     int n = 0;
     const bool showDate = days != 0;
     if (showDate) {
-        int y = 0;
-        unsigned m = 0, d = 0;
-        if (date1904) {
-            civilFromDays(days - 24107, y, m, d); // 1904-01-01 is day -24107 of 1970
-        } else if (days == 60) {
-            y = 1900, m = 2, d = 29; // the 1900 system's phantom leap day
-        } else {
-            // Serials before the phantom day count from 1899-12-31, later ones from 1899-12-30.
-            civilFromDays(days - (days < 60 ? 25568 : 25569), y, m, d);
-        }
-        n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", y, m, d);
+        const CivilDate c = civilFromSerialDay(days, date1904);
+        n = std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", static_cast<long long>(c.year), c.month, c.day);
     }
     if (seconds != 0 || !showDate) {
         n += std::snprintf(buf + n, sizeof buf - std::size_t(n), "%s%02lld:%02lld:%02lld",

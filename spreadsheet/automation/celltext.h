@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include "spreadsheet/model/dates.h"
 #include "spreadsheet/model/sheet.h"
 
 #include <string>
@@ -23,10 +24,6 @@ std::string valueText(const Cell& cell, std::string_view text, const CellStyle& 
 // the decimal separator of the C library's current locale (LC_NUMERIC): 1234.5 gives
 // "1234.5", 0.1 + 0.2 gives "0.3", 1e21 gives "1E+21". -0 gives "0". Infinity and NaN throw.
 std::string numberText(double value);
-
-// Whether a number format code shows a date or a time (y, m, d, h, s outside quoted text,
-// escapes and bracketed colours; elapsed [h], [m], [s] count). Only the first section counts.
-bool isDateFormat(std::string_view formatCode);
 
 // A serial date as "yyyy-mm-dd", "hh:mm:ss" (serials below 1) or "yyyy-mm-dd hh:mm:ss", in the
 // 1900 system (serial 1 is 1900-01-01, 60 the phantom 1900-02-29) or the 1904 system. Serials

@@ -96,16 +96,4 @@ std::uint32_t defaultIndexedColor(std::size_t index)
     return index < std::size(kDefaultPalette) ? kDefaultPalette[index] : 0;
 }
 
-// H. Hinnant's days_from_civil: counts in 400-year eras that start on 1 March, so the leap day
-// falls at the end of the year and the month lengths follow a fixed pattern.
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
 } // namespace ss

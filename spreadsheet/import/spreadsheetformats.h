@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-// Tables and date arithmetic that every workbook reader needs alike, kept in one place so that
+// Tables that every workbook reader needs alike, kept in one place so that
 // one workbook reads the same whichever format it was saved in. Pure functions over constant
 // tables: no allocation, safe from any thread.
 namespace ss {
@@ -19,9 +19,5 @@ std::string_view builtinNumberFormat(std::uint32_t id);
 // 8 to 63 the palette a workbook may override. Past 63 (the system's and the automatic
 // colours, which callers resolve themselves) it gives 0.
 std::uint32_t defaultIndexedColor(std::size_t index);
-
-// Days from 1970-01-01 to the proleptic Gregorian date y-m-d; negative before it. `m` is 1 to 12
-// and `d` at least 1; a day past the end of its month counts on into the next month.
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d);
 
 } // namespace ss

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/window/numberformat.h"
 
+#include "spreadsheet/model/dates.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -599,22 +601,6 @@ std::string formatWithSection(double v, const Section& s)
 
 // ---- Dates ----
 
-void civilFromDays(long long z, int& y, int& m, int& d)
-{
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yoe + era * 400 + (m <= 2));
-}
-
-constexpr long long kDays1899_12_30 = -25569; // days from 1970-01-01
-constexpr long long kDays1904_01_01 = -24107;
-
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -653,22 +639,10 @@ std::string formatDate(double serial, const Section& s, bool date1904)
     const long long fracUnits = dayUnits % perSec;
     const long long hour = totalSecs / 3600, minute = totalSecs / 60 % 60, second = totalSecs % 60;
 
-    int y = 1900, mo = 1, d = 0;
-    int weekday;
-    if (date1904) {
-        civilFromDays(kDays1904_01_01 + days, y, mo, d);
-        weekday = int((days + 5) % 7);
-    } else {
-        // The 1900 system counts a 29 February 1900 that never was (serial 60).
-        if (days == 0) {
-            y = 1900; mo = 1; d = 0;
-        } else if (days == 60) {
-            y = 1900; mo = 2; d = 29;
-        } else {
-            civilFromDays(kDays1899_12_30 + days + (days < 60 ? 1 : 0), y, mo, d);
-        }
-        weekday = int((days + 6) % 7);
-    }
+    const ss::CivilDate date = ss::civilFromSerialDay(days, date1904);
+    const long long y = date.year;
+    const unsigned mo = date.month, d = date.day;
+    const int weekday = ss::weekdayOfSerialDay(days, date1904);
 
     // Which "m" codes are minutes: right after an hour code or right before a seconds code.
     std::vector<bool> minute_(tk.size(), false);

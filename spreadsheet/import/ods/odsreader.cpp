@@ -8,6 +8,7 @@
 #include "spreadsheet/import/spreadsheetformats.h"
 #include "spreadsheet/import/xmlparser.h"
 #include "spreadsheet/import/zippackage.h"
+#include "spreadsheet/model/dates.h"
 
 #include <charconv>
 #include <cmath>
@@ -100,14 +101,7 @@ std::optional<double> parseDate(const char* text, bool date1904)
         }
         seconds = h * 3600.0 + mi * 60.0 + sec;
     }
-    const std::int64_t days = daysFromCivil(negative ? -y : y, mo, d);
-    const std::int64_t epoch = date1904 ? daysFromCivil(1904, 1, 1) : daysFromCivil(1899, 12, 30);
-    double serial = double(days - epoch);
-    // The 1900 date system counts a 29 February 1900 that never was, so serials before
-    // 1 March 1900 sit one lower than the day count.
-    if (!date1904 && serial < 61)
-        serial -= 1;
-    return serial + seconds / 86400.0;
+    return double(serialDayFromCivil(negative ? -y : y, mo, d, date1904)) + seconds / 86400.0;
 }
 
 // office:time-value, an ISO 8601 duration ("PT08H30M00S", "-P1DT2H"), in days.

@@ -3,6 +3,7 @@
 #include "spreadsheet/import/xlsx/xlsxcommon.h"
 
 #include "spreadsheet/import/spreadsheetformats.h"
+#include "spreadsheet/model/dates.h"
 
 #include <charconv>
 #include <cmath>
@@ -163,14 +164,83 @@ std::optional<double> isoToSerial(std::string_view s, bool date1904)
     // A zone suffix is accepted and ignored: spreadsheet dates carry no zone.
     if (i < s.size() && s[i] != 'Z' && s[i] != '+' && s[i] != '-')
         return std::nullopt;
-    const std::int64_t days = daysFromCivil(y, mo, d);
-    const std::int64_t epoch = date1904 ? daysFromCivil(1904, 1, 1) : daysFromCivil(1899, 12, 30);
-    double serial = double(days - epoch);
-    // The 1900 system counts a 29 February 1900 that never was; dates before March 1900 sit
-    // one lower.
-    if (!date1904 && serial < 61)
-        serial -= 1;
-    return serial + seconds / 86400.0;
+    return double(serialDayFromCivil(y, mo, d, date1904)) + seconds / 86400.0;
+}
+
+namespace {
+
+// The four hex digits of an escape at s[i] ("_x" already seen at i - 2), or -1.
+long hex4(std::string_view s, std::size_t i)
+{
+    if (i + 5 > s.size() || s[i + 4] != '_')
+        return -1;
+    long v = 0;
+    for (std::size_t k = i; k < i + 4; ++k) {
+        const char c = s[k];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+void decodeEscapes(std::string& text)
+{
+    std::size_t i = text.find("_x");
+    if (i == std::string::npos)
+        return;
+    std::string out(text, 0, i);
+    out.reserve(text.size());
+    while (i < text.size()) {
+        const long unit = text[i] == '_' && i + 1 < text.size() && text[i + 1] == 'x' ? hex4(text, i + 2) : -1;
+        if (unit < 0) {
+            out += text[i++];
+            continue;
+        }
+        i += 7;
+        std::uint32_t cp = std::uint32_t(unit);
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            const long low = i + 1 < text.size() && text[i] == '_' && text[i + 1] == 'x' ? hex4(text, i + 2) : -1;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + std::uint32_t(low - 0xDC00);
+                i += 7;
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        appendUtf8(out, cp);
+    }
+    text.swap(out);
 }
 
 bool relTypeIs(std::string_view type, std::string_view kind)

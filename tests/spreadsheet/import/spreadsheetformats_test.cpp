@@ -61,33 +61,3 @@ TEST(SpreadsheetFormats, DefaultIndexedColors)
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(defaultIndexedColor(i + 8), defaultIndexedColor(i)) << i;
 }
-
-TEST(SpreadsheetFormats, DaysFromCivil)
-{
-    struct Case {
-        std::int64_t y;
-        unsigned m;
-        unsigned d;
-        std::int64_t days;
-    };
-    const Case cases[] = {
-        {1970, 1, 1, 0},
-        {1970, 1, 2, 1},
-        {1969, 12, 31, -1},
-        {1899, 12, 30, -25569}, // the 1900 system's day 0
-        {1900, 3, 1, -25508},   // 61 days on: 1900 is not a leap year
-        {1904, 1, 1, -24107},   // the 1904 system's day 0, 1462 days after 1899-12-30
-        {2000, 2, 29, 11016},   // 2000 is a leap year
-        {2000, 3, 1, 11017},
-        {2026, 1, 1, 20454},
-        {2026, 12, 10, 20797},
-        {2026, 2, 31, 20515}, // past the month's end: 3 March
-        {0, 3, 1, -719468},
-        {0, 1, 1, -719528}, // year 0 is a leap year: 31 + 29 days before 1 March
-        {-1, 12, 31, -719529},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.y << '-' << c.m << '-' << c.d);
-        EXPECT_EQ(daysFromCivil(c.y, c.m, c.d), c.days);
-    }
-}
