@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/automation/clipboard.h"
 
+#include "spreadsheet/model/dates.h"
 #include "spreadsheet/model/workbook.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace ss {
 namespace {
 
 constexpr std::uint32_t kUnmapped = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint8_t kUnknownDate = 2;
 
 bool sameOwner(const std::weak_ptr<const Workbook>& a, const std::shared_ptr<const Workbook>& b)
 {
@@ -135,8 +137,19 @@ Clipboard::Remap& Clipboard::remapFor(const std::shared_ptr<const Workbook>& sou
     m.destination = destination;
     m.styles.clear();
     m.strings.clear();
+    m.dateStyles.clear();
     m.mergeSheet = nullptr;
     return m;
+}
+
+bool Clipboard::showsDate(Remap& remap, const Workbook& source, StyleId style)
+{
+    if (style >= remap.dateStyles.size())
+        remap.dateStyles.resize(source.styles().size(), kUnknownDate);
+    std::uint8_t& known = remap.dateStyles[style];
+    if (known == kUnknownDate)
+        known = dateFormatKind(source.styles().at(style).numberFormat) == DateFormatKind::Date;
+    return known != 0;
 }
 
 void Clipboard::writeRow(Row& row, ColIndex col, std::span<const Cell> src, Remap* remap,
@@ -151,6 +164,9 @@ void Clipboard::writeRow(Row& row, ColIndex col, std::span<const Cell> src, Rema
             StyleId& style = remap->styles[cell.style];
             if (style == kUnmapped)
                 style = destination.styles().intern(source.styles().at(cell.style));
+            if (cell.type == CellType::Number && source.date1904() != destination.date1904()
+                && showsDate(*remap, source, cell.style))
+                cell.number = serialInDateSystem(cell.number, source.date1904(), destination.date1904());
             cell.style = style;
             if (cell.type == CellType::Text) {
                 if (cell.text >= remap->strings.size())
@@ -266,6 +282,7 @@ void Clipboard::releaseSource(const Workbook& book)
         return;
     // Move the block's strings and styles onto a workbook of the clipboard's own.
     auto own = std::make_shared<Workbook>();
+    own->setDate1904(book.date1904()); // the serials still count in the source's system
     std::vector<StyleId> styles(book.styles().size(), kUnmapped);
     for (Cell& cell : m_block.cells) {
         StyleId& style = styles[cell.style];

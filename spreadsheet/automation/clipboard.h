@@ -61,7 +61,9 @@ public:
     // Writes the block into `sheet` (of `book`) with its top-left cell at (row, col). Replaces
     // every cell of the destination area (cells the block leaves empty are cleared), remaps
     // styles and strings into `book` through a cache kept per source/destination pair, drops
-    // merges overlapping the area and recreates the block's merges. Throws Error when the
+    // merges overlapping the area and recreates the block's merges. Between workbooks of
+    // different date systems (1900 and 1904), numbers formatted as calendar dates move to the
+    // destination's count, so they show the same dates; times, durations and plain numbers stay. Throws Error when the
     // clipboard is empty and AddressError when the block would run past the sheet's edge (the
     // sheet is then unchanged).
     void paste(const std::shared_ptr<Workbook>& book, Sheet& sheet, RowIndex row, ColIndex col);
@@ -88,6 +90,8 @@ private:
         std::weak_ptr<const Workbook> destination;
         std::vector<StyleId> styles;
         std::vector<StringId> strings;
+        // Per source style: whether its format shows a calendar date (2 while not yet known).
+        std::vector<std::uint8_t> dateStyles;
         // What is known of the destination sheet's merges, so that a block pasted below them
         // all need not scan them.
         const Sheet* mergeSheet = nullptr;
@@ -97,6 +101,7 @@ private:
     };
     Remap& remapFor(const std::shared_ptr<const Workbook>& source,
                     const std::shared_ptr<Workbook>& destination);
+    static bool showsDate(Remap& remap, const Workbook& source, StyleId style);
     void writeRow(Row& row, ColIndex col, std::span<const Cell> cells, Remap* remap,
                   Workbook& destination);
     void clearUncovered(Sheet& sheet, const Range& area);

@@ -273,3 +273,54 @@ TEST_F(AutomationPaste, ListenerSeesEveryCopy)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(first, "张三");
 }
+
+TEST_F(AutomationPaste, DatesFromA1904WorkbookKeepTheirCalendarDay)
+{
+    auto book = std::make_shared<Workbook>();
+    book->setDate1904(true);
+    Sheet& s = book->addSheet("Sheet1");
+    auto styled = [&](const char* code) {
+        CellStyle st;
+        st.numberFormat = code;
+        return book->styles().intern(st);
+    };
+    // 44894 is 2026-11-30 counted from 1904; only the calendar dates move to the 1900 count.
+    struct Case {
+        const char* format;
+        double value;
+        double pasted;
+    };
+    const Case cases[] = {
+        {"yyyy-mm-dd", 44894, 46356},
+        {"m/d/yy h:mm", 44894.75, 46356.75},
+        {"h:mm", 0.75, 0.75},           // a time of day has no date to keep
+        {"[h]:mm", 1.5, 1.5},           // nor has a duration
+        {"[Magenta]0.00", 44894, 44894}, // plain numbers, whatever their colour
+        {"0;[h]:mm", 44894, 44894},
+        {"General", 44894, 44894},
+    };
+    for (ColIndex c = 0; c < std::size(cases); ++c)
+        s.setNumber(0, c, cases[c].value, styled(cases[c].format));
+
+    source.openWorkbook(book);
+    output.Workbooks().Add();
+    auto sheet = output.Workbooks().Item(1)->Worksheets().Item(1);
+    source.Range("A1:G1")->Copy();
+    output.Range("A1")->Select();
+    sheet->Paste();
+    // A block whose workbook has closed still counts from 1904.
+    source.Workbooks().Close();
+    output.Range("A2")->Select();
+    sheet->Paste();
+
+    const Workbook& out = *output.activeWorkbook();
+    ASSERT_FALSE(out.date1904());
+    for (RowIndex r = 0; r < 2; ++r) {
+        for (ColIndex c = 0; c < std::size(cases); ++c) {
+            SCOPED_TRACE(testing::Message() << cases[c].format << " row " << r + 1);
+            ASSERT_NE(out.sheet(0).cell(r, c), nullptr);
+            EXPECT_EQ(out.sheet(0).cell(r, c)->number, cases[c].pasted);
+        }
+    }
+    EXPECT_EQ(output.Range("A1")->valueAsText(), "2026-11-30");
+}
