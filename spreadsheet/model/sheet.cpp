@@ -19,18 +19,23 @@ std::string_view errorText(ErrorCode code)
     case ErrorCode::Num: return "#NUM!";
     case ErrorCode::NA: return "#N/A";
     case ErrorCode::GettingData: return "#GETTING_DATA";
+    case ErrorCode::Spill: return "#SPILL!";
+    case ErrorCode::Calc: return "#CALC!";
+    case ErrorCode::Field: return "#FIELD!";
+    case ErrorCode::Blocked: return "#BLOCKED!";
+    case ErrorCode::Connect: return "#CONNECT!";
+    case ErrorCode::Unknown: return "#UNKNOWN!";
+    case ErrorCode::Busy: return "#BUSY!";
+    case ErrorCode::Python: return "#PYTHON!";
     }
     return "#VALUE!";
 }
 
 std::optional<ErrorCode> errorFromText(std::string_view text)
 {
-    static constexpr ErrorCode all[] = {ErrorCode::Null, ErrorCode::Div0, ErrorCode::Value,
-                                        ErrorCode::Ref,  ErrorCode::Name, ErrorCode::Num,
-                                        ErrorCode::NA,   ErrorCode::GettingData};
-    for (ErrorCode c : all) {
-        if (errorText(c) == text)
-            return c;
+    for (std::size_t i = 0; i < kErrorCodeCount; ++i) {
+        if (errorText(ErrorCode(i)) == text)
+            return ErrorCode(i);
     }
     return std::nullopt;
 }

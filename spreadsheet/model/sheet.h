@@ -18,8 +18,13 @@ class Workbook;
 
 enum class CellType : std::uint8_t { Empty, Number, Text, Boolean, Error };
 
-// Spreadsheet error values, as the formats write them ("#DIV/0!" and so on).
-enum class ErrorCode : std::uint8_t { Null, Div0, Value, Ref, Name, Num, NA, GettingData };
+// Spreadsheet error values, as the formats write them ("#DIV/0!" and so on): the eight every
+// format knows, then those of newer spreadsheet versions, which .xlsx carries as they are.
+enum class ErrorCode : std::uint8_t {
+    Null, Div0, Value, Ref, Name, Num, NA, GettingData,
+    Spill, Calc, Field, Blocked, Connect, Unknown, Busy, Python
+};
+inline constexpr std::size_t kErrorCodeCount = 16;
 std::string_view errorText(ErrorCode code);
 std::optional<ErrorCode> errorFromText(std::string_view text);
 

@@ -88,9 +88,9 @@ TEST(Sheet, MergesNeverOverlap)
 
 TEST(Errors, TextRoundTrip)
 {
-    for (ErrorCode c : {ErrorCode::Null, ErrorCode::Div0, ErrorCode::Value, ErrorCode::Ref,
-                        ErrorCode::Name, ErrorCode::Num, ErrorCode::NA, ErrorCode::GettingData})
-        EXPECT_EQ(errorFromText(errorText(c)), c);
+    for (std::size_t i = 0; i < kErrorCodeCount; ++i)
+        EXPECT_EQ(errorFromText(errorText(ErrorCode(i))), ErrorCode(i)) << i;
+    EXPECT_EQ(errorFromText("#SPILL!"), ErrorCode::Spill);
     EXPECT_FALSE(errorFromText("#FOO!"));
 }
 
