@@ -32,6 +32,12 @@ bool parseBool(std::string_view s, bool fallback = false);
 // accepted) as a serial date number of the given date system; nullopt when malformed.
 std::optional<double> isoToSerial(std::string_view s, bool date1904);
 
+// Replaces the format's escapes of characters XML cannot hold in cell text, _xHHHH_ (a UTF-16
+// unit in hex: "_x000D_" is a carriage return, "_x005F_" a literal underscore), by the
+// characters, in UTF-8; a surrogate pair given as two escapes is one character, a lone
+// surrogate becomes U+FFFD. Text without "_x" is left as it is.
+void decodeEscapes(std::string& text);
+
 // One relationship of a package part.
 struct Relationship {
     std::string id;

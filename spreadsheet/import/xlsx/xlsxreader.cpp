@@ -146,6 +146,7 @@ public:
             m_inItem = false;
             if (m_out.size() >= kMaxSharedStrings)
                 m_parser->fail("more shared strings than a workbook can hold");
+            decodeEscapes(m_text);
             m_out.push_back(m_pool.intern(m_text));
         }
     }

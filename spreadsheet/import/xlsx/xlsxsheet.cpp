@@ -372,6 +372,7 @@ private:
         case ValueType::Inline:
             if (haveText) {
                 c.type = CellType::Text;
+                decodeEscapes(m_text);
                 c.text = m_strings.intern(m_text);
             }
             break;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/import/reader.h"
+#include "spreadsheet/import/xlsx/xlsxcommon.h"
 #include "spreadsheet/model/dump.h"
 #include "tests/support/unprivileged.h"
 
@@ -124,4 +125,23 @@ TEST(XlsxReader, UnreadableFileIsNamed)
     });
     std::filesystem::remove_all(dir);
     EXPECT_EQ(problem, "");
+}
+
+TEST(XlsxReader, DecodesTheFormatsCharacterEscapes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"a_x000D_b", "a\rb"},
+        {"_x0001__x001F_", "\x01\x1F"},
+        {"_x005F_x000D_", "_x000D_"},       // an escaped underscore keeps what follows literal
+        {"_x4E2d_", "中"},                  // hex digits in either case
+        {"_xD83D__xDE00_", "\xF0\x9F\x98\x80"}, // a surrogate pair is one character
+        {"_xD83D_x", "\xEF\xBF\xBDx"},      // a lone surrogate is replaced
+        {"_x12_ _x12345_ _X000D_ _x000D", "_x12_ _x12345_ _X000D_ _x000D"}, // not escapes
+    };
+    for (const auto& [in, want] : cases) {
+        std::string text = in;
+        ss::xlsx::decodeEscapes(text);
+        EXPECT_EQ(text, want) << in;
+    }
 }
