@@ -12,11 +12,11 @@ packages=(
   # Qt 6: widgets, printing, the embedded help browser
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
   # workbook engine
-  libzip-dev libexpat1-dev libgsf-1-dev libxlsxwriter-dev
+  libzip-dev libexpat1-dev libgsf-1-dev zlib1g-dev
   # the desktop namespace of the file chooser: Trash, mounts, recent files, default applications
   libglib2.0-dev
-  # tests
-  libgtest-dev libgmock-dev xvfb xauth poppler-utils libxcb1-dev desktop-file-utils
+  # tests (LibreOffice Calc opens what the writer makes)
+  libgtest-dev libgmock-dev xvfb xauth poppler-utils libxcb1-dev desktop-file-utils libreoffice-calc-nogui
   # fonts: CJK sans, a Kai-style face, a Latin sans, Carlito (Calibri's widths, for sheets)
   fonts-noto-cjk fonts-arphic-ukai fonts-dejavu-core fonts-crosextra-carlito fontconfig
   # fixture generators, reference reader and the benchmark peer (Debian's python3)

@@ -4,39 +4,42 @@
 
 #include "spreadsheet/model/workbook.h"
 
-#include <cstddef>
 #include <string>
 
 namespace ss {
 
-// Writes the workbook as an .xlsx file at `path`, through libxlsxwriter in its constant-memory
-// mode: every sheet in order with its cell values and full cell styles, column widths and
-// column styles, row heights and hidden rows, the default row height, merged ranges, print
-// setup (orientation, paper, fit to width, margins, horizontal page breaks) and the active
-// sheet. Reading the file back gives the same model, except for what the format or the library
-// cannot carry:
+// Deflate levels as zlib counts them, 0 (no compression) to 9 (smallest file). Standard is
+// zlib's usual level; Fast writes a large workbook in about half the time for a file about a
+// fifth larger, which suits files written to be opened at once (the strips tool, the window's
+// handover).
+struct Compression {
+    static constexpr int Fast = 1;
+    static constexpr int Standard = 6;
+};
+
+// Writes the workbook as an .xlsx file at `path`: every sheet in order with its values and
+// full cell styles, column widths, styles and hidden columns, row heights and hidden rows,
+// default sizes, merged ranges, print setup (orientation, paper, fit to width, margins, page
+// breaks), the active sheet and the workbook's date system. Reading the file back gives the
+// same model, numbers bit for bit, except for what the format cannot carry:
 //  - a formula mark: the file holds the cached value as a plain value (the engine keeps no
 //    formula text);
-//  - an error value becomes the formula "=#N/A" (and so on) whose value is that error;
-//  - a text of more than 32,767 bytes is refused (ss::Error naming the cell), not cut;
-//  - a sheet name that .xlsx does not allow is made valid (forbidden characters become "_",
-//    cut to 31 characters, made unique);
-//  - a workbook counting dates from 1904 is written in the 1900 system, with the numbers of
-//    cells that have a date or time format moved by the 1,462 days between the two;
+//  - a number that is not finite becomes the error #NUM! (no file holds one);
+//  - a text longer than 32,767 characters (counted as the format counts them, in UTF-16
+//    units) is refused (ss::Error naming the cell), not cut;
+//  - bytes of a text that are not UTF-8 become U+FFFD;
+//  - a sheet name that .xlsx does not allow is made valid (forbidden and control characters
+//    become "_", cut to 31 characters, made unique);
 //  - at most 1,023 page breaks per sheet (Excel's limit) are kept.
+// A workbook counting dates from 1904 is written as such, so its dates stay the same days.
 //
 // The file appears complete or not at all: the data goes to a temporary file beside `path`
-// that replaces `path` only once it is whole. Throws ss::Error with the path and the cause.
-// Cost: one pass over the cells, no allocation per cell; memory stays flat with sheet size.
+// that replaces `path` only once it is whole. Any failure is an ss::Error of one line naming
+// `path` and the cause ("No space left on device"); nothing is printed.
 //
-// Compression: Standard is the library's usual deflate level. Fast (deflate level 1) writes a
-// large workbook in about two thirds of the time for a file about a third larger; the strips
-// tool and the window's handover use it.
-enum class Compression { Standard, Fast };
-void writeXlsx(const Workbook& book, const std::string& path, Compression compression = Compression::Standard);
-
-// How often the library's zip entries passed through the engine's compression hook in this
-// process (0 where the hook is not linked in and Fast falls back to Standard); for tests.
-std::size_t compressionHookCalls();
+// Cost: one pass over the model, texts shared through one table (each text written once);
+// memory beyond the model stays at a few megabytes per core (no copy of a sheet). XML is made
+// on the calling thread while worker threads, one per core, deflate it.
+void writeXlsx(const Workbook& book, const std::string& path, int compressionLevel = Compression::Standard);
 
 } // namespace ss

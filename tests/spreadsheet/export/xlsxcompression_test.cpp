@@ -28,14 +28,18 @@ TEST(XlsxCompression, FastWritesTheSameWorkbookWithTheLighterDeflate)
 
     const std::string standard = (dir / "standard.xlsx").string();
     const std::string fast = (dir / "fast.xlsx").string();
-    const std::size_t before = ss::compressionHookCalls();
+    const std::string stored = (dir / "stored.xlsx").string();
     ss::writeXlsx(book, standard);
     ss::writeXlsx(book, fast, ss::Compression::Fast);
-    EXPECT_GT(ss::compressionHookCalls(), before) << "the library's zip entries pass through the hook";
+    ss::writeXlsx(book, stored, 0);
 
-    // Level 1 packs less tightly: the file being larger shows the level reached the library.
+    // Level 1 packs less tightly and level 0 not at all: the sizes show the level was used.
     EXPECT_GT(std::filesystem::file_size(fast), std::filesystem::file_size(standard));
+    EXPECT_GT(std::filesystem::file_size(stored), 2 * std::filesystem::file_size(fast));
     EXPECT_EQ(ss::dumpWorkbook(*ss::readWorkbook(fast)), ss::dumpWorkbook(*ss::readWorkbook(standard)));
+    EXPECT_EQ(ss::dumpWorkbook(*ss::readWorkbook(stored)), ss::dumpWorkbook(*ss::readWorkbook(standard)));
+    for (int bad : {-1, 10})
+        EXPECT_THROW(ss::writeXlsx(book, (dir / "bad.xlsx").string(), bad), ss::Error) << bad;
     std::filesystem::remove_all(dir);
 }
 

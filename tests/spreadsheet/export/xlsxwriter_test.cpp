@@ -196,20 +196,24 @@ TEST(XlsxWriter, MakesSheetNamesValidAndUnique)
     EXPECT_EQ(again->sheet(3).name(), std::string(31, 'x'));
 }
 
-TEST(XlsxWriter, WritesDatesOf1904WorkbooksInThe1900System)
+TEST(XlsxWriter, A1904WorkbookKeepsItsDateSystemAndEveryNumber)
 {
+    // Saving used to move the numbers of every format taken for a date by 1,462 days, and took
+    // plain numbers in "[Magenta]0.00" and "0;[h]:mm" for dates too.
     Workbook book;
     book.setDate1904(true);
     Sheet& s = book.addSheet("S");
-    CellStyle date;
-    date.numberFormat = "yyyy-mm-dd";
-    s.setNumber(0, 0, 44904, book.styles().intern(date)); // 2026-12-10 counted from 1904
-    s.setNumber(0, 1, 44904);                             // a plain number stays as it is
+    const char* formats[] = {"yyyy-mm-dd", "h:mm", "[Magenta]0.00", "0;[h]:mm", "General"};
+    for (ColIndex c = 0; c < std::size(formats); ++c) {
+        CellStyle st;
+        st.numberFormat = formats[c];
+        s.setNumber(0, c, 44894.75, book.styles().intern(st)); // 2026-11-30 18:00 counted from 1904
+    }
     TempDir dir;
     const auto again = roundTrip(book, dir);
-    EXPECT_FALSE(again->date1904());
-    EXPECT_EQ(again->sheet(0).cell(0, 0)->number, 46366);
-    EXPECT_EQ(again->sheet(0).cell(0, 1)->number, 44904);
+    EXPECT_TRUE(again->date1904());
+    for (ColIndex c = 0; c < std::size(formats); ++c)
+        EXPECT_EQ(again->sheet(0).cell(0, c)->number, 44894.75) << formats[c];
 }
 
 TEST(XlsxWriter, FailuresNameThePathAndLeaveNothingBehind)
