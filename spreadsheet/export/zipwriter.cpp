@@ -27,6 +27,7 @@ namespace {
 constexpr std::size_t kChunk = std::size_t(1) << 20;
 constexpr std::size_t kSlack = 64 * 1024;
 constexpr std::size_t kWindow = 32 * 1024;
+constexpr std::size_t kInlineMember = 64 * 1024;
 // Members whose size bound comes this close to 4 GiB get Zip64 sizes in their local header.
 constexpr std::uint64_t kClassicLimit = 0xFFFFFFFFull - (64ull << 20);
 
@@ -124,6 +125,15 @@ struct ZipWriter::Impl {
     std::unique_ptr<Job> current;
     Buffer tail; // the last 32 KiB of the member's previous chunk
     bool inEntry = false;
+    bool chunkSent = false; // a chunk of the member went to the workers
+    z_stream inlineStream{}; // deflates small members on the caller's thread
+    bool inlineReady = false;
+
+    ~Impl()
+    {
+        if (inlineReady)
+            deflateEnd(&inlineStream);
+    }
 
     Impl(int fd_, std::string name, int level_)
         : fd(fd_)
@@ -171,14 +181,15 @@ struct ZipWriter::Impl {
     }
 
     // Hands a step over; waits while too many are on their way. Throws a failure seen so far.
-    void submit(std::unique_ptr<Job> job)
+    // A chunk goes to the workers unless `ready` says it is deflated already.
+    void submit(std::unique_ptr<Job> job, bool ready = false)
     {
         std::unique_lock lock(mutex);
         written.wait(lock, [&] { return queue.size() < maxQueued || error; });
         if (error)
             fail(error);
         Job* raw = job.get();
-        raw->done = raw->kind != Job::Kind::Deflate;
+        raw->done = ready || raw->kind != Job::Kind::Deflate;
         queue.push_back(std::move(job));
         if (!raw->done) {
             todo.push_back(raw);
@@ -475,6 +486,7 @@ void ZipWriter::beginEntry(std::string name, std::uint64_t sizeBound)
     d.current->in.reserve(kChunk + kSlack);
     d.tail.size = 0;
     d.inEntry = true;
+    d.chunkSent = false;
     m_data = d.current->in.data.get();
     m_size = 0;
     m_capacity = d.current->in.capacity;
@@ -490,6 +502,7 @@ void ZipWriter::nextChunk(std::size_t need)
         const std::size_t keep = std::min(m_size, kWindow);
         d.tail.assign(job.in.data.get() + m_size - keep, keep);
         d.submit(std::move(d.current));
+        d.chunkSent = true;
         d.current = d.takeJob(Job::Kind::Deflate);
     }
     d.current->in.reserve(std::max(kChunk + kSlack, need));
@@ -517,7 +530,16 @@ void ZipWriter::endEntry()
     job.in.size = m_size;
     job.dict.assign(d.tail.data.get(), d.tail.size);
     job.final = true;
-    d.submit(std::move(d.current));
+    // A member of one small chunk (the package's little parts) costs less to deflate here than
+    // to hand to a worker and wait for.
+    bool ready = false;
+    if (!d.chunkSent && m_size <= kInlineMember) {
+        if (!d.inlineReady)
+            d.inlineReady = deflateInit2(&d.inlineStream, d.level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        job.failed = !d.inlineReady || !Impl::compress(d.inlineStream, job);
+        ready = true;
+    }
+    d.submit(std::move(d.current), ready);
     d.submit(d.takeJob(Job::Kind::End));
     d.inEntry = false;
     m_data = nullptr;
