@@ -13,6 +13,7 @@ The output is deterministic, so rerunning it leaves the committed files unchange
 Cases written:
   payroll/input.xls, payroll/input.ods  the standard payroll table (the .xlsx is made elsewhere).
       xlwt cannot store a formula's cached result, so G4:G7 hold the results as plain numbers.
+  payroll1904/input.xls  the same table counting dates from 1904 (its .xlsx is made elsewhere too).
   xls_cells/        RK, MULRK, NUMBER, BOOLERR, MULBLANK styled blanks, 1904 dates, a palette
                     override, a hidden column and row, three sheets with the second active
   xls_sst_continue/ shared strings split across CONTINUE records: long Chinese (UTF-16), long
@@ -41,10 +42,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # ---------------------------------------------------------------------------------------------
 # .xls helpers
 
-def xls_payroll(path):
+def xls_payroll(path, date1904=False):
+    """The salary table; with date1904 a copy whose dates count from 1904, paid on 2026-11-30."""
     import xlwt
 
     wb = xlwt.Workbook(encoding='utf-8')
+    wb.dates_1904 = date1904
     # The workbook's default font (behind XF 15) is the table's font, as in the .xlsx; xlwt has
     # no setting for it, so its font records are changed in place.
     styles = wb._Workbook__styles
@@ -100,7 +103,7 @@ def xls_payroll(path):
         ws.write(r, 4, extra, money)
         ws.write(r, 5, minus, money)
         ws.write(r, 6, net, money)
-        ws.write(r, 7, datetime.date(2026, 12, 10), date)
+        ws.write(r, 7, datetime.date(2026, 11, 30) if date1904 else datetime.date(2026, 12, 10), date)
     ws.write(8, 0, '合计', bold)
     for col, width in enumerate([8, 10, 12, 11, 11, 11, 11, 12]):
         ws.col(col).width = width * 256
@@ -964,6 +967,7 @@ def main():
     payroll_xls = os.path.join(HERE, 'payroll', 'input.xls')
     os.makedirs(os.path.dirname(payroll_xls), exist_ok=True)
     xls_payroll(payroll_xls)
+    xls_payroll(os.path.join(HERE, 'payroll1904', 'input.xls'), date1904=True)
     for case, make in (('xls_cells', xls_cells), ('xls_sst_continue', xls_sst_continue)):
         os.makedirs(os.path.join(HERE, case), exist_ok=True)
         make(os.path.join(HERE, case, 'input.xls'))

@@ -17,6 +17,7 @@ import zipfile
 import openpyxl
 from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
 from openpyxl.styles.colors import Color
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
 from openpyxl.utils.indexed_list import IndexedList
 from openpyxl.worksheet.pagebreak import Break, RowBreak
 
@@ -66,8 +67,12 @@ THIN = Side(style="thin", color=BLACK)
 BOX = Border(left=THIN, right=THIN, top=THIN, bottom=THIN)
 
 
-def payroll():
+def payroll(case="payroll", date1904=False):
+    """The salary table; with date1904 a copy whose dates count from 1904 (as Excel for Mac
+    saved them), paid on 2026-11-30."""
     wb = songti_workbook()
+    if date1904:
+        wb.epoch = CALENDAR_MAC_1904
     ws = wb.active
     ws.title = "工资表"
     center = Alignment(horizontal="center", vertical="center")
@@ -95,7 +100,7 @@ def payroll():
             c.border = BOX
             c.alignment = center
 
-    pay_date = datetime.date(2026, 12, 10)
+    pay_date = datetime.date(2026, 11, 30) if date1904 else datetime.date(2026, 12, 10)
     rows = [
         (1001, "张三", "财务部", 5000, 800.5, 120, "=D4+E4-F4"),
         (1002, "李四", "人事部", 4500, 600, 0, 5100),
@@ -125,7 +130,7 @@ def payroll():
     notes["A1"] = "说明文字"
     wb.active = 0
 
-    path = out("payroll")
+    path = out(case)
     wb.save(path)
     # openpyxl keeps no cached formula results; give G4 the one Excel would have saved.
     rewrite(path, {"xl/worksheets/sheet1.xml":
@@ -322,6 +327,7 @@ def bad_inputs():
 
 if __name__ == "__main__":
     payroll()
+    payroll("payroll1904", date1904=True)
     values_and_styles()
     handmade()
     bad_inputs()
