@@ -25,6 +25,9 @@ constexpr double kStandardRowHeight = 15;
 constexpr double kStandardColumnWidth = 8.43;
 // The longest text a cell holds, in UTF-16 units.
 constexpr std::size_t kMaxCellText = 32767;
+// How often a run of equal cells names a cell: often enough that no part deflates past some
+// fifty to one, seldom enough that a sheet's usual runs (a merged header's blanks) never do.
+constexpr std::size_t kRunBreak = 32;
 // Excel opens no sheet with more manual page breaks.
 constexpr std::size_t kMaxRowBreaks = 1023;
 
@@ -84,6 +87,21 @@ char* putCellRef(char* p, RowIndex row, ColIndex col)
     std::memcpy(p, names.text[col], 3);
     p += names.length[col];
     return putUInt(p, std::uint64_t(row) + 1);
+}
+
+// Whether two cells would be written alike, but for their place.
+bool sameCell(const Cell& a, const Cell& b)
+{
+    if (a.type != b.type || a.style != b.style)
+        return false;
+    switch (a.type) {
+    case CellType::Empty: return true;
+    case CellType::Number: return std::memcmp(&a.number, &b.number, sizeof(double)) == 0;
+    case CellType::Text: return a.text == b.text;
+    case CellType::Boolean: return a.boolean == b.boolean;
+    case CellType::Error: return a.error == b.error;
+    }
+    return false;
 }
 
 std::string thousands(std::size_t n)
@@ -244,8 +262,12 @@ void SheetXmlWriter::writeRows()
 
         // A cell right after the one before it (or in column A at the row's start) needs no
         // reference: readers place it there. The references would be a third of the sheet's
-        // bytes and deflate poorly, as each one differs.
+        // bytes and deflate poorly, as each one differs. In a long run of the same cell (a
+        // formatted empty area) every kRunBreak-th cell keeps its reference all the same:
+        // such a run would deflate so far that readers take the part for a zip bomb.
         ColIndex nextCol = 0;
+        const Cell* previous = nullptr;
+        std::size_t run = 0; // cells so far that repeat the one before them
         for (const Cell& c : row.cells) {
             const bool explicitDefault = c.style == 0 && !styledColumn.empty() && styledColumn[c.col];
             if (c.type == CellType::Empty && c.style == 0 && !explicitDefault)
@@ -255,7 +277,8 @@ void SheetXmlWriter::writeRows()
                 open = true;
             }
             char* p = m_zip.reserve(kMaxPiece);
-            if (c.col == nextCol) {
+            run = previous && c.col == nextCol && sameCell(*previous, c) ? run + 1 : 0;
+            if (c.col == nextCol && (run == 0 || run % kRunBreak != 0)) {
                 p = put(p, "<c");
             } else {
                 p = put(p, "<c r=\"");
@@ -263,6 +286,7 @@ void SheetXmlWriter::writeRows()
                 *p++ = '"';
             }
             nextCol = c.col + 1;
+            previous = &c;
             if (c.style != 0 || explicitDefault) {
                 p = put(p, " s=\"");
                 p = putUInt(p, c.style);

@@ -9,9 +9,9 @@
 namespace ss {
 
 // Deflate levels as zlib counts them, 0 (no compression) to 9 (smallest file). Standard is
-// zlib's usual level; Fast writes a large workbook in about half the time for a file about a
-// fifth larger, which suits files written to be opened at once (the strips tool, the window's
-// handover).
+// zlib's usual level; Fast writes a large workbook in a little over half the time for a file
+// about a third larger, which suits files written to be opened at once (the strips tool, the
+// window's handover).
 struct Compression {
     static constexpr int Fast = 1;
     static constexpr int Standard = 6;

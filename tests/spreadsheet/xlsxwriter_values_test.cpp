@@ -268,3 +268,23 @@ TEST(XlsxWriterValues, AWriteFailureIsOneLineNamingTheFileAndKeepsTheOldFile)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the old file");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+
+TEST(XlsxWriterValues, AFormattedEmptyAreaReadsBackAsData)
+{
+    // 2.5 million equal bordered blanks: written without a reference on each, they would
+    // deflate so far that a reader takes the sheet for a zip bomb.
+    Workbook book;
+    Sheet& s = book.addSheet("S");
+    CellStyle boxed;
+    boxed.borders.left = {BorderStyle::Thin, kAutoColor};
+    const StyleId style = book.styles().intern(boxed);
+    for (RowIndex r = 0; r < 10000; ++r) {
+        for (ColIndex c = 0; c < 250; ++c)
+            s.setEmpty(r, c, style);
+    }
+    testsupport::TempDir dir;
+    const auto again = roundTrip(book, dir);
+    ASSERT_EQ(again->sheet(0).rows().size(), 10000u);
+    EXPECT_EQ(again->sheet(0).rows().back().cells.size(), 250u);
+    EXPECT_EQ(again->sheet(0).cell(9999, 249)->style, style);
+}
