@@ -6,12 +6,13 @@
 // (for bench/run_engine.sh) after a readable summary on stderr.
 //
 //   qelvo-engine-bench [--phase all|read|strips|write] [--rows SR:ER] [--cols SC:EC]
-//                      [--out DIR] (INPUT | --synthetic N [--no-merges])
+//                      [--out DIR] [--level L] (INPUT | --synthetic N [--no-merges])
 //
 // --phase read reads only (so that the peak memory of the process is the model's); write
 // reads and writes the workbook; strips reads, runs the strips and writes them; all does
 // everything in one process. --synthetic N builds the payroll in memory instead of reading
-// (no read figures); --no-merges leaves its header unmerged. Header rows and columns default to the generator's layout: 2:3, A:T.
+// (no read figures); --no-merges leaves its header unmerged; --level is the writer's deflate
+// level (default: the writer's standard). Header rows and columns default to the generator's layout: 2:3, A:T.
 
 #include "spreadsheet/automation/engineapplication.h"
 #include "spreadsheet/export/xlsxwriter.h"
@@ -51,6 +52,12 @@ double peakMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+double fileMb(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    return f ? double(f.tellg()) / (1024.0 * 1024.0) : 0.0;
 }
 
 void figure(const char* key, double value)
@@ -199,7 +206,7 @@ StripsResult runStrips(std::shared_ptr<ss::Workbook> salary, int sr, int er,
 {
     std::fprintf(stderr,
                  "usage: qelvo-engine-bench [--phase all|read|strips|write] [--rows SR:ER] "
-                 "[--cols SC:EC] [--out DIR] (INPUT | --synthetic N [--no-merges])\n");
+                 "[--cols SC:EC] [--out DIR] [--level L] (INPUT | --synthetic N [--no-merges])\n");
     std::exit(2);
 }
 
@@ -208,7 +215,7 @@ StripsResult runStrips(std::shared_ptr<ss::Workbook> salary, int sr, int er,
 int main(int argc, char** argv)
 {
     std::string phase = "all", input, outDir = "/tmp";
-    int synthetic = -1, sr = 2, er = 3;
+    int synthetic = -1, sr = 2, er = 3, level = ss::Compression::Standard;
     bool syntheticMerges = true;
     std::string sc = "A", ec = "T";
     for (int i = 1; i < argc; ++i) {
@@ -237,6 +244,8 @@ int main(int argc, char** argv)
             ec = v.substr(colon + 1);
         } else if (arg == "--out") {
             outDir = next();
+        } else if (arg == "--level") {
+            level = std::atoi(next().c_str());
         } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
             input = arg;
         } else {
@@ -271,10 +280,11 @@ int main(int argc, char** argv)
         if (phase == "all" || phase == "write") {
             const std::string out = outDir + "/qelvo-bench-copy.xlsx";
             const auto t = Clock::now();
-            ss::writeXlsx(*book, out);
+            ss::writeXlsx(*book, out, level);
             const double seconds = secondsSince(t);
             figure("write_seconds", seconds);
-            std::fprintf(stderr, "wrote %s: %.3f s\n", out.c_str(), seconds);
+            figure("write_mb", fileMb(out));
+            std::fprintf(stderr, "wrote %s (level %d): %.3f s, %.1f MB\n", out.c_str(), level, seconds, fileMb(out));
         }
         if (phase == "all" || phase == "strips") {
             const StripsResult strips = runStrips(book, sr, er, sc, ec);
@@ -289,10 +299,12 @@ int main(int argc, char** argv)
                          strips.output->sheet(0).merges().size());
             const std::string out = outDir + "/qelvo-bench-strips.xlsx";
             const auto t = Clock::now();
-            ss::writeXlsx(*strips.output, out);
+            ss::writeXlsx(*strips.output, out, level);
             const double seconds = secondsSince(t);
             figure("strips_write_seconds", seconds);
-            std::fprintf(stderr, "wrote the strips to %s: %.3f s\n", out.c_str(), seconds);
+            figure("strips_write_mb", fileMb(out));
+            std::fprintf(stderr, "wrote the strips to %s (level %d): %.3f s, %.1f MB\n", out.c_str(), level,
+                         seconds, fileMb(out));
         }
         figure("peak_mb", peakMb());
     } catch (const ss::Error& e) {

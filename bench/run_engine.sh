@@ -70,6 +70,9 @@ measure engine_read_xls  "$bench" --phase read "$results/payroll_$xls_n.xls"
 measure strips_nomerge   "$bench" --phase strips --out "$out" --synthetic "$n" --no-merges
 measure strips           "$bench" --phase strips --out "$out" "$results/payroll_$n.xlsx"
 
+# goal VALUE LIMIT: "ok" when VALUE < LIMIT (or VALUE >= LIMIT with "min"), else "MISSED".
+goal() { awk -v v="$1" -v l="$2" -v m="${3:-max}" 'BEGIN { if (v == "-" || v == "") print "-"; else if ((m == "max" && v + 0 < l + 0) || (m == "min" && v + 0 >= l + 0)) print "ok"; else print "MISSED" }'; }
+
 row() { printf "%-44s %10s %10s %10s %10s %8s  %s\n" "$@"; }
 echo
 echo "payroll of $n employees x 20 columns (.xls: $xls_n)"
@@ -79,7 +82,7 @@ row "read .xlsx" "$er" "${peak[engine_read]}" "$pr" "${peak[peer_read]}" "$(rati
     "model $(value engine_read model_mb) MB resident; ${status[engine_read]}/${status[peer_read]}"
 ew=$(value engine_write write_seconds); pw=$(value peer_write write_seconds)
 row "write .xlsx (after reading it)" "$ew" "${peak[engine_write]}" "$pw" "${peak[peer_write]}" \
-    "$(ratio "$ew" "$pw")" "peak includes the workbook read; ${status[engine_write]}/${status[peer_write]}"
+    "$(ratio "$ew" "$pw")" "peak includes the workbook read; $(value engine_write write_mb) MB file; ${status[engine_write]}/${status[peer_write]}"
 row "read .ods" "$(value engine_read_ods read_seconds)" "${peak[engine_read_ods]}" "" "" "" \
     "model $(value engine_read_ods model_mb) MB; ${status[engine_read_ods]}"
 row "read .xls ($xls_n)" "$(value engine_read_xls read_seconds)" "${peak[engine_read_xls]}" "" "" "" \
@@ -88,5 +91,10 @@ row "strips run, header without merges" "$(value strips_nomerge strips_seconds)"
     "in-memory payroll; strips write $(value strips_nomerge strips_write_seconds) s; ${status[strips_nomerge]}"
 row "strips run, merged header (the file)" "$(value strips strips_seconds)" "${peak[strips]}" "" "" "" \
     "read $(value strips read_seconds) s, strips write $(value strips strips_write_seconds) s; ${status[strips]}"
+wr=$(awk -v a="$ew" -v b="$pw" 'BEGIN { if (a+0 > 0 && b+0 > 0) printf "%.1f", b / a; else print "-" }')
+echo
+echo "goals"
+printf "  %-52s %10s  %s\n" "write: times faster than openpyxl write-only (>= 10)" "$wr" "$(goal "$wr" 10 min)"
+printf "  %-52s %10s  %s\n" "write: peak MB, reading included (< 150)" "${peak[engine_write]:--}" "$(goal "${peak[engine_write]:--}" 150)"
 echo
 echo "logs and raw figures: $results/*.out, *.log, *.time"
