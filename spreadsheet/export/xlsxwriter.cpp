@@ -9,6 +9,7 @@
 #include "spreadsheet/export/xmltext.h"
 #include "spreadsheet/export/zipwriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

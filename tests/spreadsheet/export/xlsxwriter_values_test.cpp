@@ -3,6 +3,7 @@
 
 // What the writer does to values: exact numbers, texts escaped so they read back as written,
 // the cell text limit, error values, shared strings, and how it fails.
+#include "spreadsheet/export/stylesheet.h"
 #include "spreadsheet/export/xlsxwriter.h"
 #include "spreadsheet/export/xmltext.h"
 #include "spreadsheet/import/reader.h"
@@ -104,6 +105,36 @@ TEST(XmlText, LengthCountsUtf16Units)
     EXPECT_EQ(utf16Length("工资条"), 3u);    // nine bytes
     EXPECT_EQ(utf16Length("😀"), 2u);        // beyond U+FFFF: a surrogate pair
     EXPECT_EQ(utf16Length("a\xFF\xFE"), 3u); // each stray byte is one U+FFFD
+}
+
+TEST(XlsxStyleSheet, BuiltInFormatIdsKeptAndOwnFormatsNumberedFrom164)
+{
+    const std::pair<const char*, std::uint32_t> builtins[] = {
+        {"General", 0}, {"", 0}, {"0.00", 2}, {"#,##0.00", 4}, {"0.00%", 10}, {"mm-dd-yy", 14},
+        {"h:mm", 20}, {"#,##0.00;[Red](#,##0.00)", 40}, {"[h]:mm:ss", 46}, {"@", 49},
+        // Ids 27 to 36 and 50 to 58 mean another format in another locale: written out.
+        {"yyyy\"年\"m\"月\"d\"日\"", 0xFFFFFFFFu}, {"0.000", 0xFFFFFFFFu}};
+    for (const auto& [code, id] : builtins)
+        EXPECT_EQ(builtinNumberFormatId(code), id) << code;
+
+    StyleTable table;
+    for (const char* code : {"0.00", "yyyy-mm-dd", "0.000", "yyyy-mm-dd", "General"}) {
+        CellStyle s;
+        s.numberFormat = code;
+        s.font.bold = std::string_view(code) == "0.000"; // one more distinct style
+        table.intern(s);
+    }
+    const std::string xml = stylesPart(table);
+    EXPECT_NE(xml.find("<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
+                       "<numFmt numFmtId=\"165\" formatCode=\"0.000\"/></numFmts>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<cellXfs count=\"4\"><xf numFmtId=\"0\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<xf numFmtId=\"2\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+                       "<fill><patternFill patternType=\"gray125\"/></fill></fills>"),
+              std::string::npos)
+        << xml;
 }
 
 TEST(XlsxWriterValues, NumbersComeBackBitForBit)
