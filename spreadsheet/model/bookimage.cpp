@@ -433,7 +433,7 @@ std::unique_ptr<Workbook> readBookImage(const std::string& path)
                     cell = Cell::makeBoolean(col, in[0] == 1, style(styleId));
                     break;
                 case std::uint8_t(CellType::Error):
-                    if (std::uint8_t(in[0]) > std::uint8_t(ErrorCode::GettingData))
+                    if (std::uint8_t(in[0]) >= kErrorCodeCount)
                         r.damaged("cell");
                     cell = Cell::makeError(col, ErrorCode(in[0]), style(styleId));
                     break;

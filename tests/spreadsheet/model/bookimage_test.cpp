@@ -74,6 +74,7 @@ std::unique_ptr<Workbook> everything()
     first.setBoolean(1, 2, true);
     first.setBoolean(1, 3, false);
     first.setError(1, 4, ErrorCode::GettingData);
+    first.setError(3, 4, ErrorCode::Python); // the last kind
     first.setEmpty(1, 5, h);
     first.setText(2, kMaxCols - 1, "最后一列");
     Cell formula = Cell::makeNumber(6, 42);
