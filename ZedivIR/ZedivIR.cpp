@@ -2,15 +2,13 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "ZedivIR/commandline.h"
 #include "ZedivIRT/ZedivIRT.h"
+#include "ZedivIRT/desktopservers.h"
 #include "ZedivIRT/clipboardmirror.h"
 #include "ZedivIRT/webbrowser.h"
 #include "platform/application.h"
 #include "platform/errorreport.h"
-#include "spreadsheet/automation/excel.h"
-#include "spreadsheet/window/handover.h"
 
 #include <QDir>
-#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -30,16 +28,8 @@ int main(int argc, char** argv)
     TWebBrowser::prepareProcess();
     platform::Application app(argc, argv);
     ClipboardMirror clipboardMirror;
-    // A run's output is shown in the spreadsheet window, a process of its own that stays with
-    // the clerk after this program ends. Handing a large workbook over takes a few seconds.
-    ss::setShowHook([](std::shared_ptr<ss::Workbook> book) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-        } restore;
-        sheetwindow::showDetached(*book);
-    });
-    TfrmZedivIRT window;
+    // The run's output goes to a spreadsheet window of its own process.
+    TfrmZedivIRT window(desktopServers());
     // "qelvo FILE" (the file manager's "Open with"): as if FILE were typed into the path edit
     // and the output button pressed once the window is on the screen.
     if (!commandLine.file.isEmpty())

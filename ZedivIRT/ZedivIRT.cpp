@@ -60,8 +60,9 @@ void setTextColor(QWidget* widget, const QColor& color)
 
 } // namespace
 
-TfrmZedivIRT::TfrmZedivIRT(QWidget* parent)
+TfrmZedivIRT::TfrmZedivIRT(ss::ServerFactory createServer, QWidget* parent)
     : QWidget(parent)
+    , m_createServer(std::move(createServer))
 {
     frmZedivIRT = this;
     setWindowTitle(QStringLiteral("Qelvo工资条制作V1.1"));
@@ -325,7 +326,7 @@ void TfrmZedivIRT::qvbtbtnExportClick()
         observer.readSettings = [] { return payslip::readHeaderTexts(platform::IniProfile(platform::sysIniPath())); };
         observer.progressStart = [this](std::int64_t n) { progressStarted(n); };
         observer.stripDone = [this](std::int64_t done, std::int64_t n) { stripDone(done, n); };
-        payslip::makeStrips(edtExcelPath->text().toStdString(), observer);
+        payslip::makeStrips(m_createServer, edtExcelPath->text().toStdString(), observer);
     } catch (const std::exception& e) {
         // The bar and the line as the failure left them are on the screen before the message.
         progressEnded();

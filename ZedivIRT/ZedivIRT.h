@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include "ZedivIRT/desktopservers.h"
 #include "widgets/progressbar.h"
 
 #include <QWidget>
@@ -19,11 +20,11 @@ class TQvLabel;
 
 // The program's one main window. It owns its controls for its whole life and keeps no other
 // state: the workbook path lives only in edtExcelPath, the header block only in sys.ini.
-// Closing it ends the program.
+// Closing it ends the program. Its runs start their spreadsheet servers through `createServer`.
 class TfrmZedivIRT : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmZedivIRT(QWidget* parent = nullptr);
+    explicit TfrmZedivIRT(ss::ServerFactory createServer = desktopServers(), QWidget* parent = nullptr);
     ~TfrmZedivIRT() override;
 
     TQvGroupBox* qvgrpbx1;
@@ -79,6 +80,7 @@ private:
     void stripDone(std::int64_t done, std::int64_t employees);
     void progressEnded();
 
+    ss::ServerFactory m_createServer;
     bool m_running = false;
     bool m_closeRequested = false;
     QObject* m_dropWindow = nullptr; // the native window whose file drags we take first

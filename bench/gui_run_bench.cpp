@@ -25,7 +25,7 @@
 #include "platform/application.h"
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
-#include "spreadsheet/automation/excel.h"
+#include "spreadsheet/automation/engineapplication.h"
 #include "spreadsheet/window/handover.h"
 #include "widgets/progressbar.h"
 #include "widgets/qvedit.h"
@@ -121,7 +121,8 @@ int main(int argc, char** argv)
     });
     double runSeconds = 0;
     qint64 sheetPid = 0;
-    ss::setShowHook([&](std::shared_ptr<ss::Workbook> book) {
+    // Engine servers whose output goes to the real spreadsheet window, as in the program.
+    const ss::ServerFactory servers = ss::engineServers([&](std::shared_ptr<ss::Workbook> book) {
         runSeconds = double(clock.nsecsElapsed()) / 1e9;
         sheetwindow::HandoverOptions options;
         options.program = QStringLiteral(QELVO_SHEET_PROGRAM);
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
     ClipboardMirror clipboardMirror;
     HelpServer help;
     setHelpServerForTesting(QStringLiteral("127.0.0.1:%1").arg(help.serverPort()));
-    TfrmZedivIRT window;
+    TfrmZedivIRT window(servers);
     window.resize(1280, 1024);
     window.show();
     // The clerk starts once the help page is there.

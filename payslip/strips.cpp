@@ -37,6 +37,15 @@ void quitQuietly(ss::ExcelApplication* app) noexcept
     }
 }
 
+// Create by ProgID; a factory that makes nothing is a failure of the run, not a null to call.
+std::unique_ptr<ss::ExcelApplication> startServer(const ss::ServerFactory& createServer)
+{
+    std::unique_ptr<ss::ExcelApplication> app = createServer ? createServer("Excel.Application") : nullptr;
+    if (!app)
+        throw ss::Error("the automation server \"Excel.Application\" could not be created");
+    return app;
+}
+
 } // namespace
 
 HeaderTexts readHeaderTexts(const platform::IniProfile& ini)
@@ -72,13 +81,14 @@ std::string progressLine(std::int64_t done, std::int64_t total)
     return "处理进度： " + std::to_string(done) + " / " + std::to_string(total) + " ";
 }
 
-RunResult makeStrips(const std::string& path, const RunObserver& observer, bool countOnly)
+RunResult makeStrips(const ss::ServerFactory& createServer, const std::string& path, const RunObserver& observer,
+                     bool countOnly)
 {
     std::unique_ptr<ss::ExcelApplication> source;
     std::unique_ptr<ss::ExcelApplication> output;
     RunResult result;
     try {
-        source = ss::createOleObject("Excel.Application");
+        source = startServer(createServer);
         source->Workbooks().Open(path);
 
         const HeaderTexts texts = observer.readSettings ? observer.readSettings() : HeaderTexts{};
@@ -110,7 +120,7 @@ RunResult makeStrips(const std::string& path, const RunObserver& observer, bool 
             return result;
         }
 
-        output = ss::createOleObject("Excel.Application");
+        output = startServer(createServer);
         output->Workbooks().Add();
         std::unique_ptr<ss::ExcelWorkbook> book = output->Workbooks().Item(1);
         std::unique_ptr<ss::ExcelWorksheet> sheet = book->Worksheets().Item(1);
@@ -148,6 +158,7 @@ RunResult makeStrips(const std::string& path, const RunObserver& observer, bool 
         source->Workbooks().Close();
         source->Quit();
         output->setVisible(true);
+        result.output = std::move(output);
         return result;
     } catch (...) {
         quitQuietly(source.get());

@@ -65,9 +65,13 @@ struct RunObserver {
 struct RunResult {
     StripLayout layout;
     std::int64_t employees = 0;
+    // The output instance, made visible, with the strips in its active workbook; the caller
+    // releases it. Null after a count-only run.
+    std::unique_ptr<ss::ExcelApplication> output;
 };
 
-// The run from "start the source instance" to "make the output visible":
+// The run from "start the source instance" to "make the output visible", on servers made by
+// `createServer` (called twice with "Excel.Application": the source, then the output):
 //  source instance, Open(path) (the path as given, untrimmed), the settings, the count of
 //  employee rows, the output instance with its new workbook, the column widths, one strip per
 //  employee (header rows at P*i+1, the employee's row at P*i+H+1, a blank row after it), then the
@@ -75,7 +79,8 @@ struct RunResult {
 // With `countOnly` it stops after the count: no output instance, the source closes and quits.
 // On any failure the source instance (if started) and then the output instance (if started)
 // are told to quit, and the error is passed on.
-RunResult makeStrips(const std::string& path, const RunObserver& observer, bool countOnly = false);
+RunResult makeStrips(const ss::ServerFactory& createServer, const std::string& path, const RunObserver& observer,
+                     bool countOnly = false);
 
 // The progress line after strip `done` of `total`: "处理进度： 3 / 25 " (full-width colon,
 // one space after it, one at the end).

@@ -5,7 +5,7 @@
 // through the same run and the same engine as the main window.
 #include "payslip/strips.h"
 #include "platform/iniprofile.h"
-#include "spreadsheet/automation/excel.h"
+#include "spreadsheet/automation/engineapplication.h"
 #include "spreadsheet/export/xlsxwriter.h"
 
 #include <chrono>
@@ -175,10 +175,6 @@ int main(int argc, char** argv)
         }
     }
 
-    // The output instance hands its workbook over here instead of to a window.
-    std::shared_ptr<ss::Workbook> strips;
-    ss::setShowHook([&strips](std::shared_ptr<ss::Workbook> book) { strips = std::move(book); });
-
     ProgressBar bar(!o.quiet && ::isatty(STDERR_FILENO));
     payslip::RunObserver observer;
     observer.readSettings = [&o] {
@@ -194,7 +190,8 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     payslip::RunResult result;
     try {
-        result = payslip::makeStrips(o.input, observer, o.dryRun);
+        // Engine instances with no window: the strips stay in the output instance's workbook.
+        result = payslip::makeStrips(ss::engineServers(), o.input, observer, o.dryRun);
     } catch (const std::exception& e) {
         bar.finish();
         std::cerr << "qelvo-strips: " << e.what() << "\n";
@@ -210,6 +207,12 @@ int main(int argc, char** argv)
         return kOk;
     }
 
+    const auto* engine = dynamic_cast<const ss::EngineApplication*>(result.output.get());
+    const std::shared_ptr<ss::Workbook> strips = engine ? engine->activeWorkbook() : nullptr;
+    if (!strips) {
+        std::cerr << "qelvo-strips: the run left no strips workbook\n";
+        return kRunFailed;
+    }
     try {
         ss::writeXlsx(*strips, output, ss::Compression::Fast);
     } catch (const std::exception& e) {

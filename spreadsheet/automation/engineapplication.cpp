@@ -19,7 +19,7 @@ struct BookEntry {
     std::shared_ptr<Workbook> book;
     std::vector<ss::Range> selections; // per sheet; A1 until a Select
     bool closed = false;
-    bool shown = false; // handed to the show hook
+    bool shown = false; // handed to the instance's ShowWorkbook
 
     ss::Range& selection(std::size_t sheet)
     {
@@ -30,6 +30,7 @@ struct BookEntry {
 };
 
 struct InstanceState {
+    ShowWorkbook show;
     std::vector<std::shared_ptr<BookEntry>> books;
     std::shared_ptr<BookEntry> active;
     bool displayAlerts = true;
@@ -252,10 +253,11 @@ private:
 
 } // namespace detail
 
-EngineApplication::EngineApplication()
+EngineApplication::EngineApplication(ShowWorkbook show)
     : m_state(std::make_shared<detail::InstanceState>())
     , m_workbooks(std::make_unique<detail::EngineWorkbooks>(m_state))
 {
+    m_state->show = std::move(show);
 }
 
 EngineApplication::~EngineApplication() = default;
@@ -293,22 +295,6 @@ void EngineApplication::Quit()
     m_state->quit = true;
 }
 
-namespace {
-
-ShowHook& showHook()
-{
-    static ShowHook hook;
-    return hook;
-}
-
-} // namespace
-
-ShowHook setShowHook(ShowHook hook)
-{
-    std::swap(hook, showHook());
-    return hook;
-}
-
 void EngineApplication::setVisible(bool on)
 {
     m_state->checkAlive();
@@ -320,11 +306,8 @@ void EngineApplication::setVisible(bool on)
     const auto& entry = m_state->active;
     if (!entry)
         throw Error("there is no workbook to show");
-    if (!entry->shown) {
-        const ShowHook& hook = showHook();
-        if (!hook)
-            throw Error("no spreadsheet window is available to show the workbook");
-        hook(entry->book);
+    if (!entry->shown && m_state->show) {
+        m_state->show(entry->book);
         entry->shown = true;
     }
     m_state->visible = true;
@@ -372,37 +355,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-OleFactory& oleFactory()
-{
-    static OleFactory factory;
-    return factory;
-}
-
 } // namespace
 
-std::unique_ptr<ExcelApplication> createEngineInstance(const std::string& progId)
+ServerFactory engineServers(ShowWorkbook show)
 {
-    // ProgIDs are names without regard to case.
-    if (!equalsIgnoringCase(progId, "Excel.Application"))
-        throw Error("no automation server is registered as \"" + progId + "\"");
-    return std::make_unique<EngineApplication>();
-}
-
-OleFactory setOleFactory(OleFactory factory)
-{
-    std::swap(factory, oleFactory());
-    return factory;
-}
-
-std::unique_ptr<ExcelApplication> createOleObject(const std::string& progId)
-{
-    const OleFactory& factory = oleFactory();
-    if (!factory)
-        return createEngineInstance(progId);
-    std::unique_ptr<ExcelApplication> app = factory(progId);
-    if (!app)
-        throw Error("the automation server \"" + progId + "\" could not be created");
-    return app;
+    return [show = std::move(show)](const std::string& progId) -> std::unique_ptr<ExcelApplication> {
+        // ProgIDs are names without regard to case.
+        if (!equalsIgnoringCase(progId, "Excel.Application"))
+            throw Error("no automation server is registered as \"" + progId + "\"");
+        return std::make_unique<EngineApplication>(show);
+    };
 }
 
 } // namespace ss

@@ -4,6 +4,7 @@
 
 #include "spreadsheet/automation/excel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,17 +17,23 @@ struct InstanceState;
 class EngineWorkbooks;
 } // namespace detail
 
+// What Visible = true does with an instance's active workbook: the desktop program hands it to a
+// spreadsheet window. The callee shares ownership of the workbook and may keep it.
+using ShowWorkbook = std::function<void(std::shared_ptr<Workbook>)>;
+
 // The engine's server instance: workbooks held in memory, read with ss::readWorkbook, copies
-// through the process's Clipboard, shown through the show hook. What createOleObject makes for
-// "Excel.Application".
+// through the process's Clipboard, shown through the ShowWorkbook it was made with. What
+// engineServers makes for "Excel.Application".
 //
 // Handles made by an instance share its state: they keep working after the application object
 // is destroyed (as automation references do) and fail once the instance has quit or their
 // workbook was closed. Releasing the last of them frees the instance's workbooks; a workbook
-// handed to the show hook lives on with the hook.
+// handed to `show` lives on with whoever took it.
 class EngineApplication final : public ExcelApplication {
 public:
-    EngineApplication();
+    // Without `show` there is no one to show a workbook to: Visible = true only records the
+    // setting and the workbook stays with the instance (activeWorkbook() gives it).
+    explicit EngineApplication(ShowWorkbook show = {});
     ~EngineApplication() override;
     EngineApplication(const EngineApplication&) = delete;
     EngineApplication& operator=(const EngineApplication&) = delete;
@@ -51,9 +58,8 @@ private:
     std::unique_ptr<detail::EngineWorkbooks> m_workbooks;
 };
 
-// The engine's own factory: "Excel.Application" (without regard to case) gives a new
-// EngineApplication; any other ProgID throws Error. createOleObject calls it unless a factory
-// was set.
-std::unique_ptr<ExcelApplication> createEngineInstance(const std::string& progId);
+// The engine's own servers: "Excel.Application" (without regard to case) gives a new
+// EngineApplication made with `show`; any other ProgID throws Error.
+ServerFactory engineServers(ShowWorkbook show = {});
 
 } // namespace ss

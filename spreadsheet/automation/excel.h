@@ -22,8 +22,6 @@
 // - Calls are made on one thread (the user-interface thread); nothing here is thread-safe.
 namespace ss {
 
-class Workbook;
-
 // A cell or a block of cells on one sheet, as named by an A1 address.
 class ExcelRange {
 public:
@@ -117,26 +115,14 @@ public:
     // code may call it without care.
     virtual void Quit() = 0;
 
-    // true hands the active workbook to the window through the show hook (once); from then
-    // on the workbook is the user's. false only records the setting.
+    // true shows the active workbook to the user, the way the instance was made to show it
+    // (once); from then on the workbook is the user's. false only records the setting.
     virtual void setVisible(bool on) = 0;
 };
 
-// Makes a new, separate, hidden instance of the server registered under `progId`.
-// "Excel.Application" (without regard to case) gives the engine; any other ProgID fails with
-// ss::Error. Goes through the factory set with setOleFactory, if any.
-std::unique_ptr<ExcelApplication> createOleObject(const std::string& progId);
-
-// The seam behind createOleObject, for tests and tools that substitute their own servers.
-// An empty factory restores the engine. Returns the factory it replaces.
-using OleFactory = std::function<std::unique_ptr<ExcelApplication>(const std::string& progId)>;
-OleFactory setOleFactory(OleFactory factory);
-
-// What setVisible(true) calls with the instance's workbook: the spreadsheet window registers
-// itself here, the command-line tool and the tests their own. The hook shares ownership of the
-// workbook and may keep it as long as it likes. With no hook, setVisible(true) fails.
-// Returns the hook it replaces.
-using ShowHook = std::function<void(std::shared_ptr<Workbook>)>;
-ShowHook setShowHook(ShowHook hook);
+// "Create by ProgID": makes a new, separate, hidden instance of the server registered under
+// `progId`, or throws ss::Error when there is none. The payslip run is handed one of these; the
+// engine's own is ss::engineServers (engineapplication.h), tests hand in recording fakes.
+using ServerFactory = std::function<std::unique_ptr<ExcelApplication>(const std::string& progId)>;
 
 } // namespace ss

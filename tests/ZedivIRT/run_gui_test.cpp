@@ -9,7 +9,7 @@
 #include "ZedivIRT/paintpacer.h"
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
-#include "spreadsheet/automation/excel.h"
+#include "spreadsheet/automation/engineapplication.h"
 #include "spreadsheet/model/workbook.h"
 #include "tests/support/fakeexcel.h"
 #include "widgets/qvbitbtn.h"
@@ -58,14 +58,12 @@ protected:
             static_cast<TfrmSysOption&>(d).btnOKClick();
             return d.result();
         });
-        ss::setShowHook([this](std::shared_ptr<ss::Workbook> book) { m_shown.push_back(std::move(book)); });
     }
     void TearDown() override
     {
         platform::setSysIniPathForTesting({});
         platform::MessageBoxService::setHandler({});
         platform::ModalService::setHandler({});
-        ss::setShowHook({});
     }
 
     void writeIni(const QByteArray& bytes)
@@ -73,6 +71,12 @@ protected:
         QFile f(m_ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    // Engine servers whose output is kept here instead of shown in a window.
+    ss::ServerFactory servers()
+    {
+        return ss::engineServers([this](std::shared_ptr<ss::Workbook> book) { m_shown.push_back(std::move(book)); });
     }
 
     QTemporaryDir m_dir;
@@ -86,7 +90,7 @@ protected:
 TEST_P(RunGuiTest, BuildsTheStripsAndLeavesTheSalaryWorkbookAlone)
 {
     const QByteArray before = hashOf(m_input);
-    TfrmZedivIRT w;
+    TfrmZedivIRT w(servers());
     w.show();
     w.edtExcelPath->setText(m_input);
     QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
@@ -139,7 +143,7 @@ TEST_P(RunGuiTest, AFailedRunSaysWhyAndWritesNothing)
         ++m_dialogs;
         return int(QDialog::Rejected);
     });
-    TfrmZedivIRT w;
+    TfrmZedivIRT w(servers());
     w.edtExcelPath->setText(m_input);
     QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
     ASSERT_EQ(m_boxes.size(), 1);
@@ -151,7 +155,7 @@ TEST_P(RunGuiTest, AFailedRunSaysWhyAndWritesNothing)
 
 TEST_P(RunGuiTest, CloseAndSecondRunWhileRunningWaitForTheEnd)
 {
-    TfrmZedivIRT w;
+    TfrmZedivIRT w(servers());
     w.show();
     w.edtExcelPath->setText(m_input);
     int closedWhileRunning = 0;

@@ -48,7 +48,6 @@ struct Outcome {
 Outcome run(fake::World& world, const payslip::HeaderTexts& texts, bool countOnly = false)
 {
     Outcome out;
-    fake::Factory factory(world);
     payslip::RunObserver observer;
     observer.readSettings = [&] {
         out.events.push_back("settings");
@@ -57,7 +56,7 @@ Outcome run(fake::World& world, const payslip::HeaderTexts& texts, bool countOnl
     observer.progressStart = [&](std::int64_t n) { out.events.push_back("start " + std::to_string(n)); };
     observer.stripDone = [&](std::int64_t i, std::int64_t n) { out.events.push_back(payslip::progressLine(i, n)); };
     try {
-        out.result = payslip::makeStrips(" /data/工资 表.xlsx ", observer, countOnly);
+        out.result = payslip::makeStrips(fake::servers(world), " /data/工资 表.xlsx ", observer, countOnly);
     } catch (const std::exception& e) {
         out.error = e.what();
     }
@@ -104,6 +103,7 @@ TEST(PayslipRun, DefaultSettingsWorkedExample)
     EXPECT_THAT(o.events, ElementsAreArray({"settings", "start 3", "处理进度： 1 / 3 ", "处理进度： 2 / 3 ",
                                             "处理进度： 3 / 3 "}));
     EXPECT_EQ(o.result.layout.headerAddress(), "A1:Z1");
+    EXPECT_NE(o.result.output, nullptr) << "the visible output instance is the caller's";
 }
 
 // The copies and pastes of a successful run, as (copied block, destination cell) pairs.
@@ -231,6 +231,14 @@ TEST(PayslipRun, FailuresQuitWhatWasStartedInOrder)
     }
 }
 
+TEST(PayslipRun, AFactoryThatMakesNoServerFailsTheRun)
+{
+    const payslip::RunObserver observer;
+    const ss::ServerFactory none = [](const std::string&) { return std::unique_ptr<ss::ExcelApplication>(); };
+    for (const ss::ServerFactory& factory : {none, ss::ServerFactory()})
+        EXPECT_THROW(payslip::makeStrips(factory, "/data/x.xlsx", observer), ss::Error);
+}
+
 TEST(PayslipRun, CountOnlyStopsBeforeTheOutput)
 {
     fake::World world = withEmployees("B", 4, 5);
@@ -240,6 +248,7 @@ TEST(PayslipRun, CountOnlyStopsBeforeTheOutput)
     EXPECT_EQ(o.result.layout.headerAddress(), "B2:H3");
     EXPECT_EQ(o.result.layout.pitch(), 4);
     EXPECT_EQ(world.instances, 1);
+    EXPECT_EQ(o.result.output, nullptr);
     EXPECT_EQ(o.log.back(), "1:Quit");
 }
 

@@ -105,9 +105,9 @@ std::unique_ptr<ss::ExcelWorkbook> Books::Item(int index)
     return std::make_unique<Book>(m_app);
 }
 
-Factory::Factory(World& world)
+ss::ServerFactory servers(World& world)
 {
-    m_previous = ss::setOleFactory([&world](const std::string& progId) -> std::unique_ptr<ss::ExcelApplication> {
+    return [&world](const std::string& progId) -> std::unique_ptr<ss::ExcelApplication> {
         if (progId != "Excel.Application")
             throw ss::Error("unknown ProgID " + progId);
         const int id = ++world.instances;
@@ -115,12 +115,7 @@ Factory::Factory(World& world)
         if (world.failOn.count("create" + std::to_string(id)))
             throw ss::Error("cannot start the spreadsheet server");
         return std::make_unique<App>(world, id);
-    });
-}
-
-Factory::~Factory()
-{
-    ss::setOleFactory(std::move(m_previous));
+    };
 }
 
 } // namespace fake

@@ -99,14 +99,8 @@ private:
     Books m_books;
 };
 
-// Makes createOleObject hand out recording instances "1", "2", ... for as long as it lives.
-class Factory {
-public:
-    explicit Factory(World& world);
-    ~Factory();
-
-private:
-    ss::OleFactory m_previous;
-};
+// Servers that hand out recording instances "1", "2", ... logging to `world`, which must
+// outlive them. Creating instance k fails when world.failOn holds "create<k>".
+ss::ServerFactory servers(World& world);
 
 } // namespace fake

@@ -29,16 +29,6 @@ std::shared_ptr<Workbook> twoSheets()
     return book;
 }
 
-// Sets a show hook for one test and puts the previous one back.
-class HookScope {
-public:
-    explicit HookScope(ShowHook hook) : m_previous(setShowHook(std::move(hook))) {}
-    ~HookScope() { setShowHook(std::move(m_previous)); }
-
-private:
-    ShowHook m_previous;
-};
-
 template<typename F>
 std::string errorOf(F&& f)
 {
@@ -54,30 +44,23 @@ std::string errorOf(F&& f)
 
 TEST(AutomationInstance, FactoryMakesSeparateInstancesAndRefusesOtherProgIds)
 {
-    auto a = createOleObject("Excel.Application");
-    auto b = createOleObject("excel.application");
+    std::vector<std::shared_ptr<Workbook>> shown;
+    const ServerFactory createServer = engineServers([&](std::shared_ptr<Workbook> book) { shown.push_back(book); });
+    auto a = createServer("Excel.Application");
+    auto b = createServer("excel.application");
     ASSERT_NE(dynamic_cast<EngineApplication*>(a.get()), nullptr);
     a->Workbooks().Add();
     // b has no workbook of its own: a's is not visible to it.
     EXPECT_THROW(b->Range("A1"), Error);
     EXPECT_EQ(a->Range("A1")->valueAsText(), "");
-    EXPECT_EQ(errorOf([] { createOleObject("Word.Application"); }),
+    EXPECT_EQ(errorOf([&] { createServer("Word.Application"); }),
               "no automation server is registered as \"Word.Application\"");
-}
-
-TEST(AutomationInstance, FactorySeamSubstitutesAndRestores)
-{
-    std::vector<std::string> asked;
-    auto previous = setOleFactory([&](const std::string& progId) {
-        asked.push_back(progId);
-        return std::make_unique<EngineApplication>();
-    });
-    auto app = createOleObject("Anything");
-    EXPECT_EQ(asked, std::vector<std::string>({"Anything"}));
-    setOleFactory([](const std::string&) { return std::unique_ptr<ExcelApplication>(); });
-    EXPECT_THROW(createOleObject("Excel.Application"), Error);
-    setOleFactory(std::move(previous));
-    EXPECT_THROW(createOleObject("Anything"), Error);
+    // Every instance of the factory shows through what the factory was given.
+    b->Workbooks().Add();
+    a->setVisible(true);
+    b->setVisible(true);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], shown[1]);
 }
 
 TEST(AutomationInstance, RangeAddressesTheActiveSheetOfTheActiveWorkbook)
@@ -167,18 +150,19 @@ TEST(AutomationInstance, QuitEndsTheInstanceForEveryCall)
     EXPECT_EQ(errorOf([&] { app.Workbooks(); }), quit); // and it stays quit
 }
 
-TEST(AutomationInstance, VisibleHandsTheActiveWorkbookToTheHookOnce)
+TEST(AutomationInstance, VisibleShowsTheActiveWorkbookOnce)
 {
-    EngineApplication app;
-    app.Workbooks().Add();
     {
-        HookScope none{ShowHook()};
-        EXPECT_EQ(errorOf([&] { app.setVisible(true); }),
-                  "no spreadsheet window is available to show the workbook");
-        EXPECT_FALSE(app.visible());
+        // With no one to show it to, Visible only records the setting; the workbook stays.
+        EngineApplication alone;
+        alone.Workbooks().Add();
+        alone.setVisible(true);
+        EXPECT_TRUE(alone.visible());
+        EXPECT_NE(alone.activeWorkbook(), nullptr);
     }
     std::vector<std::shared_ptr<Workbook>> shown;
-    HookScope scope([&](std::shared_ptr<Workbook> book) { shown.push_back(std::move(book)); });
+    EngineApplication app([&](std::shared_ptr<Workbook> book) { shown.push_back(std::move(book)); });
+    app.Workbooks().Add();
     app.Range("A1")->Copy(); // the clipboard holds a block of the shown workbook
     app.setVisible(false);
     EXPECT_TRUE(shown.empty());

@@ -40,12 +40,7 @@ bool hasMerge(const Sheet& s, const Range& r)
 
 class AutomationRun : public ::testing::TestWithParam<const char*> {
 protected:
-    void TearDown() override
-    {
-        setShowHook(std::move(m_previousHook));
-        Clipboard::instance().clear();
-    }
-    ShowHook m_previousHook;
+    void TearDown() override { Clipboard::instance().clear(); }
 };
 
 } // namespace
@@ -56,9 +51,9 @@ TEST_P(AutomationRun, StripsOfThePayrollFixture)
     const std::string before = fileBytes(path);
     ASSERT_FALSE(before.empty());
     std::shared_ptr<Workbook> shown;
-    m_previousHook = setShowHook([&](std::shared_ptr<Workbook> book) { shown = std::move(book); });
+    const ServerFactory createServer = engineServers([&](std::shared_ptr<Workbook> book) { shown = std::move(book); });
 
-    auto source = createOleObject("Excel.Application");
+    auto source = createServer("Excel.Application");
     source->Workbooks().Open(path);
     int n = 0;
     while (!source->Range(at("A", 4 + n))->valueAsText().empty())
@@ -67,7 +62,7 @@ TEST_P(AutomationRun, StripsOfThePayrollFixture)
     EXPECT_EQ(source->Range("B6")->valueAsText(), "  ");
     EXPECT_EQ(source->Range("G4")->valueAsText(), "5680.5");
 
-    auto output = createOleObject("Excel.Application");
+    auto output = createServer("Excel.Application");
     output->Workbooks().Add();
     auto sheet = output->Workbooks().Item(1)->Worksheets().Item(1);
     for (char c = 'A'; c <= 'H'; ++c) {
