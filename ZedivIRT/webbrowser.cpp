@@ -17,6 +17,7 @@
 
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 #ifndef QELVO_HELP_HOST
 #define QELVO_HELP_HOST "localhost"
@@ -35,9 +36,9 @@ int TWebBrowser::answerTimeout()
     return g_answerTimeout;
 }
 
-void TWebBrowser::setAnswerTimeout(int milliseconds)
+int TWebBrowser::setAnswerTimeout(int milliseconds)
 {
-    g_answerTimeout = milliseconds;
+    return std::exchange(g_answerTimeout, milliseconds);
 }
 
 QString TWebBrowser::offlineHelpHtml(const QUrl& url)
@@ -49,9 +50,9 @@ QString TWebBrowser::offlineHelpHtml(const QUrl& url)
         .replace(QLatin1String("@HELP_URL@"), url.toString(QUrl::FullyEncoded).toHtmlEscaped());
 }
 
-void setHelpServerForTesting(const QString& authority)
+QString setHelpServerForTesting(QString authority)
 {
-    g_helpServer = authority;
+    return std::exchange(g_helpServer, std::move(authority));
 }
 
 QUrl helpPageUrl()

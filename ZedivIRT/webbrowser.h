@@ -35,7 +35,8 @@ public:
 
     // How long a page may take to answer before the built-in guide is shown instead.
     static int answerTimeout();
-    static void setAnswerTimeout(int milliseconds);
+    // Returns the timeout it replaces.
+    static int setAnswerTimeout(int milliseconds);
 
     // Chooses the fallback for every pane created afterwards (tests on machines without a
     // display server, where the browser engine cannot start).
@@ -64,4 +65,5 @@ private:
 // The address of the online help page on the help server chosen at build time.
 QUrl helpPageUrl();
 // Points the help page at another server ("host:port"); empty restores the built-in one.
-void setHelpServerForTesting(const QString& authority);
+// Returns the server it replaces.
+QString setHelpServerForTesting(QString authority);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -380,9 +381,9 @@ std::string sysIniPath()
     return config + "/qelvo/sys.ini";
 }
 
-void setSysIniPathForTesting(std::string path)
+std::string setSysIniPathForTesting(std::string path)
 {
-    g_sysIniOverride = std::move(path);
+    return std::exchange(g_sysIniOverride, std::move(path));
 }
 
 } // namespace platform

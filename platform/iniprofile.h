@@ -57,7 +57,8 @@ private:
 // Where sys.ini lives: beside the executable when that folder is writable or already holds one,
 // otherwise $XDG_CONFIG_HOME/qelvo/sys.ini (~/.config when unset). Tests may point it elsewhere.
 std::string sysIniPath();
-void setSysIniPathForTesting(std::string path); // empty restores the real rule
+// Points sysIniPath() at `path` (empty restores the real rule); returns the override it replaces.
+std::string setSysIniPathForTesting(std::string path);
 std::string executableDir();
 
 } // namespace platform

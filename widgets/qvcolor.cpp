@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qv {
 
@@ -141,9 +142,9 @@ bool hasGradients(const QWidget* widget)
     return depth > 8;
 }
 
-void setColorDepthOverride(int bits)
+int setColorDepthOverride(int bits)
 {
-    globalDepthOverride = bits;
+    return std::exchange(globalDepthOverride, bits);
 }
 
 } // namespace qv

@@ -45,6 +45,7 @@ QColor gradientRow(const QColor& top, const QColor& bottom, int row, int rows);
 // set an override.
 bool hasGradients(const QWidget* widget);
 // Test seam: a colour depth in bits that replaces the screen's; 0 removes the override.
-void setColorDepthOverride(int bits);
+// Returns the override it replaces.
+int setColorDepthOverride(int bits);
 
 } // namespace qv

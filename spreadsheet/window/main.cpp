@@ -12,10 +12,10 @@
 #include "spreadsheet/model/workbook.h"
 #include "spreadsheet/window/handover.h"
 #include "spreadsheet/window/sheetwindow.h"
-#include "spreadsheet/window/windowservices.h"
 
 #include "platform/application.h"
 #include "platform/errorreport.h"
+#include "platform/messagebox.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     const bool batch = parser.isSet(pdf);
     if (batch) {
         // No one to answer questions: messages go to standard error.
-        WindowServices::setMessageHandler([](const Message& m) {
+        platform::MessageBoxService::setHandler([](const platform::MessageRequest& m) {
             std::fprintf(stderr, "qelvo-sheet: %s\n", m.text.toLocal8Bit().constData());
             return QMessageBox::Ok;
         });
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         if (batch)
             std::fprintf(stderr, "qelvo-sheet: %s\n", text.toLocal8Bit().constData());
         else
-            WindowServices::message({nullptr, text, QStringLiteral("Qelvo"), QMessageBox::Critical, QMessageBox::Ok});
+            platform::MessageBoxService::show({nullptr, text, QStringLiteral("Qelvo"), QMessageBox::Critical, QMessageBox::Ok});
         return 1;
     };
 

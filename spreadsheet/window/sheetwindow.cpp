@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/window/sheetwindow.h"
 
+#include "platform/messagebox.h"
 #include "spreadsheet/export/xlsxwriter.h"
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/model/workbook.h"
@@ -223,7 +224,7 @@ void SheetWindow::updateCellLabel()
 
 void SheetWindow::message(const QString& text, QMessageBox::Icon icon)
 {
-    WindowServices::message({this, text, QStringLiteral("Qelvo"), icon, QMessageBox::Ok, QMessageBox::Ok});
+    platform::MessageBoxService::show({this, text, QStringLiteral("Qelvo"), icon, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 QString SheetWindow::suggestedPath(const QString& suffix) const
@@ -337,7 +338,7 @@ bool SheetWindow::pageSetup()
     if (m_sheet < 0)
         return false;
     PageSetupDialog dialog(printSettings(), this);
-    if (WindowServices::exec(dialog) != QDialog::Accepted)
+    if (platform::ModalService::exec(dialog) != QDialog::Accepted)
         return false;
     setPrintSettings(dialog.settings());
     return true;
@@ -348,7 +349,7 @@ void SheetWindow::printPreview()
     if (m_sheet < 0)
         return;
     PrintPreviewDialog dialog(*this);
-    WindowServices::exec(dialog);
+    platform::ModalService::exec(dialog);
 }
 
 bool SheetWindow::print()
@@ -414,9 +415,8 @@ bool SheetWindow::maybeSave()
 {
     if (!m_modified || !m_book)
         return true;
-    const auto answer = WindowServices::message(
-        {this, QStringLiteral("是否保存对%1的更改？").arg(m_title), QStringLiteral("Qelvo"), QMessageBox::Warning,
-         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save});
+    const auto answer = platform::MessageBoxService::askToSave(this, QStringLiteral("是否保存对%1的更改？").arg(m_title),
+                                                               QStringLiteral("Qelvo"));
     if (answer == QMessageBox::Save)
         return saveAsInteractive();
     return answer == QMessageBox::Discard;

@@ -28,8 +28,9 @@ class SheetView;
 //
 // A workbook handed over by the payslip run is untitled ("工作簿1") and unsaved: closing asks
 // whether to save it first. A workbook opened from a file is shown under the file's name and
-// is never written back to that file; Save As writes a new one. Questions and choosers go
-// through WindowServices, so tests answer them. UI thread only.
+// is never written back to that file; Save As writes a new one. Message boxes and dialogs go
+// through platform::MessageBoxService and platform::ModalService, file choosers and the print
+// dialog through WindowServices, so tests answer them. UI thread only.
 class SheetWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
+#include "tests/support/servicescope.h"
 #include "widgets/qvbutton.h"
 #include "widgets/qvedit.h"
 #include "widgets/qvgroupbox.h"
@@ -34,21 +35,6 @@ const QByteArray kCreated = "[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nSta
 
 class OptionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
-        platform::setSysIniPathForTesting(m_ini.toStdString());
-        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
-            m_boxes.push_back(r);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        platform::setSysIniPathForTesting({});
-        platform::MessageBoxService::setHandler({});
-    }
-
     // Shows the dialog as the run does and answers it with `work`.
     QStringList fields(const TfrmSysOption& d) const
     {
@@ -63,8 +49,13 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_ini;
+    QString m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
     std::vector<platform::MessageRequest> m_boxes;
+    ServiceScope m_iniScope{platform::setSysIniPathForTesting, m_ini.toStdString()};
+    ServiceScope m_boxScope{platform::MessageBoxService::setHandler, [this](const platform::MessageRequest& r) {
+                                m_boxes.push_back(r);
+                                return QMessageBox::Ok;
+                            }};
 };
 
 TEST_F(OptionTest, FirstUseCreatesTheFileWithDefaults)
@@ -163,7 +154,7 @@ TEST_F(OptionTest, RefusedWritesAreReportedAndLeaveTheDialogUsable)
     // A regular file where the folder of sys.ini should be makes every write fail.
     spit(m_dir.filePath(QStringLiteral("blocker")), "x");
     const QString blocked = m_dir.filePath(QStringLiteral("blocker/sys.ini"));
-    platform::setSysIniPathForTesting(blocked.toStdString());
+    const ServiceScope iniScope{platform::setSysIniPathForTesting, blocked.toStdString()};
 
     TfrmSysOption dialog(nullptr);
     ASSERT_EQ(m_boxes.size(), 1u);

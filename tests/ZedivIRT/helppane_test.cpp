@@ -11,6 +11,7 @@
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
 #include "tests/support/dragdrop.h"
+#include "tests/support/servicescope.h"
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvbutton.h"
 #include "widgets/qvedit.h"
@@ -107,30 +108,22 @@ protected:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server";
-        platform::setSysIniPathForTesting(m_dir.filePath(QStringLiteral("sys.ini")).toStdString());
-        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
-            m_boxes.push_back(r);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        setHelpServerForTesting({});
-        TWebBrowser::setAnswerTimeout(15000);
-        platform::setSysIniPathForTesting({});
-        platform::MessageBoxService::setHandler({});
-        platform::ModalService::setHandler({});
     }
 
     QTemporaryDir m_dir;
     std::vector<platform::MessageRequest> m_boxes;
+    ServiceScope m_ini{platform::setSysIniPathForTesting, m_dir.filePath(QStringLiteral("sys.ini")).toStdString()};
+    ServiceScope m_boxScope{platform::MessageBoxService::setHandler, [this](const platform::MessageRequest& r) {
+                                m_boxes.push_back(r);
+                                return QMessageBox::Ok;
+                            }};
 };
 
 TEST_F(HelpPaneTest, MainWindowShowsTheHelpPageFromItsServer)
 {
     HelpServer server;
     ASSERT_TRUE(server.isListening());
-    setHelpServerForTesting(server.authority());
+    const ServiceScope help{setHelpServerForTesting, server.authority()};
 
     TfrmZedivIRT w;
     ASSERT_NE(w.wb1->view(), nullptr) << "the browser engine runs on this display";
@@ -153,7 +146,7 @@ TEST_F(HelpPaneTest, AClosedPortShowsTheBuiltInGuideWithALinkThatTriesAgain)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         port = probe.serverPort();
     }
-    setHelpServerForTesting(QStringLiteral("127.0.0.1:%1").arg(port));
+    const ServiceScope help{setHelpServerForTesting, QStringLiteral("127.0.0.1:%1").arg(port)};
 
     TfrmZedivIRT w;
     QSignalSpy loaded(w.wb1, &TWebBrowser::loadFinished);
@@ -198,8 +191,8 @@ TEST_F(HelpPaneTest, AHostThatDoesNotAnswerGetsTheGuideWithoutARetry)
 {
     SilentServer server;
     ASSERT_TRUE(server.isListening());
-    setHelpServerForTesting(QStringLiteral("127.0.0.1:%1").arg(server.serverPort()));
-    TWebBrowser::setAnswerTimeout(1500);
+    const ServiceScope help{setHelpServerForTesting, QStringLiteral("127.0.0.1:%1").arg(server.serverPort())};
+    const ServiceScope answer{TWebBrowser::setAnswerTimeout, 1500};
 
     TfrmZedivIRT w;
     w.show();
@@ -212,12 +205,12 @@ TEST_F(HelpPaneTest, AFileDroppedOnThePageIsTheWorkbookDrop)
 {
     HelpServer server;
     ASSERT_TRUE(server.isListening());
-    setHelpServerForTesting(server.authority());
+    const ServiceScope help{setHelpServerForTesting, server.authority()};
     int dialogs = 0;
-    platform::ModalService::setHandler([&dialogs](QDialog&) {
-        ++dialogs;
-        return int(QDialog::Rejected);
-    });
+    const ServiceScope modals{platform::ModalService::setHandler, [&dialogs](QDialog&) {
+                                  ++dialogs;
+                                  return int(QDialog::Rejected);
+                              }};
 
     TfrmZedivIRT w;
     ASSERT_NE(w.wb1->view(), nullptr);

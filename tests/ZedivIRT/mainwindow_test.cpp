@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "tests/support/dragdrop.h"
 #include "tests/support/fakeexcel.h"
+#include "tests/support/servicescope.h"
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvbutton.h"
 #include "widgets/qvedit.h"
@@ -33,30 +34,20 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::setSysIniPathForTesting(m_dir.filePath(QStringLiteral("sys.ini")).toStdString());
-        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
-            m_boxes.push_back(r);
-            return QMessageBox::Ok;
-        });
-        platform::ModalService::setHandler([this](QDialog& d) {
-            m_dialogs.push_back(&d);
-            m_dialogParent = d.parentWidget();
-            return int(QDialog::Rejected);
-        });
-    }
-    void TearDown() override
-    {
-        platform::setSysIniPathForTesting({});
-        platform::MessageBoxService::setHandler({});
-        platform::ModalService::setHandler({});
-    }
-
     QTemporaryDir m_dir;
     std::vector<platform::MessageRequest> m_boxes;
     std::vector<QDialog*> m_dialogs;
     QWidget* m_dialogParent = nullptr;
+    ServiceScope m_ini{platform::setSysIniPathForTesting, m_dir.filePath(QStringLiteral("sys.ini")).toStdString()};
+    ServiceScope m_boxScope{platform::MessageBoxService::setHandler, [this](const platform::MessageRequest& r) {
+                                m_boxes.push_back(r);
+                                return QMessageBox::Ok;
+                            }};
+    ServiceScope m_modals{platform::ModalService::setHandler, [this](QDialog& d) {
+                              m_dialogs.push_back(&d);
+                              m_dialogParent = d.parentWidget();
+                              return int(QDialog::Rejected);
+                          }};
 };
 
 TEST_F(MainWindowTest, StartsEmptyWithItsDesignedControls)
@@ -264,12 +255,12 @@ TEST_F(MainWindowTest, DropTakesTheFirstFileAndAcceptsOnlyWorkbookExtensions)
         m_boxes.clear();
         m_dialogs.clear();
         // The run's dialog is where the clerk types into the path edit meanwhile.
-        platform::ModalService::setHandler([&](QDialog& d) {
-            m_dialogs.push_back(&d);
-            EXPECT_EQ(w.edtExcelPath->text(), c.path) << c.what;
-            w.edtExcelPath->setText(QStringLiteral("typed during the run"));
-            return int(QDialog::Rejected);
-        });
+        const ServiceScope modals{platform::ModalService::setHandler, [&](QDialog& d) {
+                                      m_dialogs.push_back(&d);
+                                      EXPECT_EQ(w.edtExcelPath->text(), c.path) << c.what;
+                                      w.edtExcelPath->setText(QStringLiteral("typed during the run"));
+                                      return int(QDialog::Rejected);
+                                  }};
         std::unique_ptr<QMimeData> data(uriList(c.urls));
         w.dropFiles(data.get());
         EXPECT_EQ(m_dialogs.size(), c.runs ? 1u : 0u) << c.what;
@@ -348,15 +339,14 @@ TEST_F(MainWindowTest, AFileFromTheCommandLineRunsOnceTheWindowIsShown)
     ini.write("[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nStartTitleCol=A\r\nEndTitleCol=C\r\n");
     ini.close();
     fake::World world;
-    const fake::Factory factory(world);
     bool exposedAtDialog = false;
-    TfrmZedivIRT w;
-    platform::ModalService::setHandler([&](QDialog& d) {
-        m_dialogs.push_back(&d);
-        exposedAtDialog = w.windowHandle() && w.windowHandle()->isExposed();
-        EXPECT_EQ(w.edtExcelPath->text(), ods);
-        return int(QDialog::Rejected);
-    });
+    TfrmZedivIRT w(fake::servers(world));
+    const ServiceScope modals{platform::ModalService::setHandler, [&](QDialog& d) {
+                                  m_dialogs.push_back(&d);
+                                  exposedAtDialog = w.windowHandle() && w.windowHandle()->isExposed();
+                                  EXPECT_EQ(w.edtExcelPath->text(), ods);
+                                  return int(QDialog::Rejected);
+                              }};
     w.startWith(ods);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_dialogs.empty()) << "nothing before the window is shown";

@@ -9,6 +9,7 @@
 #include "ZedivIRT/paintpacer.h"
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
+#include "tests/support/servicescope.h"
 #include "spreadsheet/automation/engineapplication.h"
 #include "spreadsheet/model/workbook.h"
 #include "tests/support/fakeexcel.h"
@@ -45,25 +46,7 @@ protected:
         ASSERT_TRUE(QFile::exists(source)) << source.toStdString();
         m_input = m_dir.filePath(QStringLiteral("工资 表.") + QLatin1String(GetParam()));
         ASSERT_TRUE(QFile::copy(source, m_input));
-        m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
-        platform::setSysIniPathForTesting(m_ini.toStdString());
         writeIni("[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=H\r\n");
-        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
-            m_boxes.push_back(r.text);
-            return QMessageBox::Ok;
-        });
-        // The clerk confirms the dialog as it stands.
-        platform::ModalService::setHandler([this](QDialog& d) {
-            ++m_dialogs;
-            static_cast<TfrmSysOption&>(d).btnOKClick();
-            return d.result();
-        });
-    }
-    void TearDown() override
-    {
-        platform::setSysIniPathForTesting({});
-        platform::MessageBoxService::setHandler({});
-        platform::ModalService::setHandler({});
     }
 
     void writeIni(const QByteArray& bytes)
@@ -81,10 +64,21 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_input;
-    QString m_ini;
+    QString m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
     QStringList m_boxes;
     int m_dialogs = 0;
     std::vector<std::shared_ptr<ss::Workbook>> m_shown;
+    ServiceScope m_iniScope{platform::setSysIniPathForTesting, m_ini.toStdString()};
+    ServiceScope m_boxScope{platform::MessageBoxService::setHandler, [this](const platform::MessageRequest& r) {
+                                m_boxes.push_back(r.text);
+                                return QMessageBox::Ok;
+                            }};
+    // The clerk confirms the dialog as it stands.
+    ServiceScope m_modals{platform::ModalService::setHandler, [this](QDialog& d) {
+                              ++m_dialogs;
+                              static_cast<TfrmSysOption&>(d).btnOKClick();
+                              return d.result();
+                          }};
 };
 
 TEST_P(RunGuiTest, BuildsTheStripsAndLeavesTheSalaryWorkbookAlone)
@@ -139,10 +133,10 @@ TEST_P(RunGuiTest, AFailedRunSaysWhyAndWritesNothing)
     const QByteArray before = hashOf(m_input);
     writeIni("[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=\r\n");
     // The dialog's OK would refuse the empty column; the clerk closes it instead.
-    platform::ModalService::setHandler([this](QDialog&) {
-        ++m_dialogs;
-        return int(QDialog::Rejected);
-    });
+    const ServiceScope modals{platform::ModalService::setHandler, [this](QDialog&) {
+                                  ++m_dialogs;
+                                  return int(QDialog::Rejected);
+                              }};
     TfrmZedivIRT w(servers());
     w.edtExcelPath->setText(m_input);
     QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);

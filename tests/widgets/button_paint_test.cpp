@@ -5,6 +5,7 @@
 #include "widgets/qvcolor.h"
 #include "widgets/qvsyscolor.h"
 
+#include "tests/support/servicescope.h"
 #include "tests/support/widgettest.h"
 
 #include <QLineEdit>
@@ -41,7 +42,6 @@ protected:
         ASSERT_TRUE(window.showActive());
         other->setFocus();
     }
-    void TearDown() override { qv::setColorDepthOverride(0); }
 
     QImage shot() { return qvtest::render(button, kOutside); }
 
@@ -220,7 +220,7 @@ TEST_F(QvButtonPaint, DefaultButtonShowsTheFocusRingWhileTheFocusIsElsewhere)
 
 TEST_F(QvButtonPaint, LowColourDisplayDrawsFlatFaceWithoutRings)
 {
-    qv::setColorDepthOverride(8);
+    const ServiceScope low{qv::setColorDepthOverride, 8};
     QImage img = shot();
     EXPECT_EQ(at(img, 2, 2), hex(kFace));
     EXPECT_EQ(at(img, 40, h - 5), hex(kFace));
@@ -237,7 +237,7 @@ TEST_F(QvButtonPaint, LowColourDisplayDrawsFlatFaceWithoutRings)
     EXPECT_EQ(at(img, 2, 12), hex(kFace));
     EXPECT_EQ(at(img, 4, 3), hex(Qt::black)); // the dotted border stays
 
-    qv::setColorDepthOverride(24);
+    const ServiceScope high{qv::setColorDepthOverride, 24};
     EXPECT_NE(at(shot(), 2, 12), hex(kFace));
 }
 

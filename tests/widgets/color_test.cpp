@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "widgets/qvcolor.h"
 
+#include "tests/support/servicescope.h"
 #include "tests/support/widgettest.h"
 
 #include <gtest/gtest.h>
@@ -120,11 +121,13 @@ TEST(QvColor, GradientRows)
 
 TEST(QvColor, ColourDepthSeam)
 {
-    qv::setColorDepthOverride(8);
+    const ServiceScope low{qv::setColorDepthOverride, 8};
     EXPECT_FALSE(qv::hasGradients(nullptr));
-    qv::setColorDepthOverride(16);
-    EXPECT_TRUE(qv::hasGradients(nullptr));
-    qv::setColorDepthOverride(0);
+    {
+        const ServiceScope high{qv::setColorDepthOverride, 16};
+        EXPECT_TRUE(qv::hasGradients(nullptr));
+    }
+    EXPECT_FALSE(qv::hasGradients(nullptr)) << "the inner scope put the outer override back";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "spreadsheet/window/sheetprint.h"
 #include "spreadsheet/window/sheetwindow.h"
 #include "spreadsheet/window/windowservices.h"
+#include "platform/messagebox.h"
+#include "tests/support/servicescope.h"
 #include "tests/support/stripsbook.h"
 
 #include <QCheckBox>
@@ -59,19 +61,7 @@ void expectWholeStrips(const SheetPrint& print, int period)
     }
 }
 
-class ServicesReset : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        WindowServices::setMessageHandler({});
-        WindowServices::setSaveFileHandler({});
-        WindowServices::setOpenFileHandler({});
-        WindowServices::setPrintDialogHandler({});
-        WindowServices::setDialogHandler({});
-    }
-};
-
-using SheetPrinting = ServicesReset;
+using SheetPrinting = testing::Test;
 
 } // namespace
 
@@ -139,13 +129,15 @@ TEST_F(SheetPrinting, PdfExportReadsBackWithItsPagesAndPaper)
     EXPECT_TRUE(info.pageSize.startsWith(QStringLiteral("595"))) << info.pageSize.toStdString();
 
     // Page setup through its dialog: landscape, no fit. The next export follows it.
-    WindowServices::setDialogHandler([](QDialog& d) {
-        auto& setup = dynamic_cast<PageSetupDialog&>(d);
-        setup.landscapeButton()->setChecked(true);
-        setup.cutLinesBox()->setChecked(true);
-        return int(QDialog::Accepted);
-    });
-    ASSERT_TRUE(window.pageSetup());
+    {
+        const ServiceScope modals{platform::ModalService::setHandler, [](QDialog& d) {
+                                      auto& setup = dynamic_cast<PageSetupDialog&>(d);
+                                      setup.landscapeButton()->setChecked(true);
+                                      setup.cutLinesBox()->setChecked(true);
+                                      return int(QDialog::Accepted);
+                                  }};
+        ASSERT_TRUE(window.pageSetup());
+    }
     EXPECT_EQ(window.printSettings().pageLayout.orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(window.printSettings().cutLines);
     const QString landscape = dir.filePath(QStringLiteral("横向.pdf"));
@@ -159,10 +151,10 @@ TEST_F(SheetPrinting, PdfExportReadsBackWithItsPagesAndPaper)
     empty->addSheet("Sheet1");
     window.setUntitledWorkbook(std::move(empty), QStringLiteral("工作簿2"));
     QStringList messages;
-    WindowServices::setMessageHandler([&](const Message& m) {
-        messages << m.text;
-        return QMessageBox::Ok;
-    });
+    const ServiceScope boxes{platform::MessageBoxService::setHandler, [&](const platform::MessageRequest& m) {
+                                 messages << m.text;
+                                 return QMessageBox::Ok;
+                             }};
     EXPECT_FALSE(window.exportPdf(dir.filePath(QStringLiteral("empty.pdf"))));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.pdf"))));
@@ -174,20 +166,23 @@ TEST_F(SheetPrinting, PrintGoesThroughTheDialogToThePrinterWithItsPageRange)
     SheetWindow window;
     window.setUntitledWorkbook(makeStripsBook({100, 1, 6}), QStringLiteral("工作簿1"));
     const QString out = dir.filePath(QStringLiteral("printed.pdf"));
-    WindowServices::setPrintDialogHandler([&](QPrinter& printer, QWidget*) {
-        // What a user does in the dialog: a printer (here a PDF file) and pages 2 to 3.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(out);
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(2, 3);
-        return true;
-    });
-    ASSERT_TRUE(window.print());
-    EXPECT_EQ(pdfInfo(out).pages, 2);
+    {
+        const ServiceScope printDialog{WindowServices::setPrintDialogHandler, [&](QPrinter& printer, QWidget*) {
+                                           // What a user does in the dialog: a printer (here a PDF
+                                           // file) and pages 2 to 3.
+                                           printer.setOutputFormat(QPrinter::PdfFormat);
+                                           printer.setOutputFileName(out);
+                                           printer.setPrintRange(QPrinter::PageRange);
+                                           printer.setFromTo(2, 3);
+                                           return true;
+                                       }};
+        ASSERT_TRUE(window.print());
+        EXPECT_EQ(pdfInfo(out).pages, 2);
+    }
 
     // Cancelled in the dialog: nothing printed.
     QFile::remove(out);
-    WindowServices::setPrintDialogHandler([](QPrinter&, QWidget*) { return false; });
+    const ServiceScope cancelled{WindowServices::setPrintDialogHandler, [](QPrinter&, QWidget*) { return false; }};
     EXPECT_FALSE(window.print());
     EXPECT_FALSE(QFile::exists(out));
 }
@@ -197,7 +192,7 @@ TEST_F(SheetPrinting, PreviewShowsThePagesAndItsOptionsChangeThem)
     SheetWindow window;
     window.setUntitledWorkbook(makeStripsBook({60, 2, 6}), QStringLiteral("工作簿1"));
     bool shown = false;
-    WindowServices::setDialogHandler([&](QDialog& d) {
+    const ServiceScope modals{platform::ModalService::setHandler, [&](QDialog& d) {
         auto& preview = dynamic_cast<PrintPreviewDialog&>(d);
         preview.resize(700, 900);
         preview.show();
@@ -221,7 +216,7 @@ TEST_F(SheetPrinting, PreviewShowsThePagesAndItsOptionsChangeThem)
         EXPECT_TRUE(window.printSettings().cutLines);
         shown = true;
         return int(QDialog::Rejected);
-    });
+    }};
     window.printPreview();
     EXPECT_TRUE(shown);
 }

@@ -7,6 +7,8 @@
 #include "spreadsheet/window/sheetview.h"
 #include "spreadsheet/window/sheetwindow.h"
 #include "spreadsheet/window/windowservices.h"
+#include "platform/messagebox.h"
+#include "tests/support/servicescope.h"
 #include "tests/support/stripsbook.h"
 
 #include "spreadsheet/export/xlsxwriter.h"
@@ -36,23 +38,7 @@ std::string firstDifference(const std::string& a, const std::string& b)
 
 class SheetWindowTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        WindowServices::setMessageHandler([this](const Message& m) {
-            m_messages.push_back(m);
-            return m_answer;
-        });
-        WindowServices::setSaveFileHandler([this](const FileRequest& r) {
-            m_saveRequests.push_back(r);
-            return m_savePath;
-        });
-    }
-    void TearDown() override
-    {
-        WindowServices::setMessageHandler({});
-        WindowServices::setSaveFileHandler({});
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
     static QByteArray hashOf(const QString& file)
     {
@@ -62,10 +48,18 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::vector<Message> m_messages;
+    std::vector<platform::MessageRequest> m_messages;
     std::vector<FileRequest> m_saveRequests;
     QMessageBox::StandardButton m_answer = QMessageBox::Cancel;
     QString m_savePath;
+    ServiceScope m_boxes{platform::MessageBoxService::setHandler, [this](const platform::MessageRequest& m) {
+                             m_messages.push_back(m);
+                             return m_answer;
+                         }};
+    ServiceScope m_saveChooser{WindowServices::setSaveFileHandler, [this](const FileRequest& r) {
+                                   m_saveRequests.push_back(r);
+                                   return m_savePath;
+                               }};
 };
 
 } // namespace
