@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "platform/iniprofile.h"
 
+#include "platform/trim.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -29,20 +31,6 @@ struct Parsed {
     std::string_view name;      // section or key name, trimmed
     std::size_t valueBegin = 0; // key lines: first byte after "="
 };
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 char asciiLower(char c)
 {
@@ -87,7 +75,7 @@ Parsed parseLine(const std::string& text, const Line& line)
 {
     Parsed p;
     std::string_view content(text.data() + line.begin, line.end - line.begin);
-    const std::string_view body = trim(content);
+    const std::string_view body = trimBlanks(content);
     if (body.empty() || body.front() == ';')
         return p;
     if (body.front() == '[') {
@@ -96,14 +84,14 @@ Parsed parseLine(const std::string& text, const Line& line)
         if (close != std::string_view::npos)
             name = name.substr(0, close);
         p.kind = Kind::Section;
-        p.name = trim(name);
+        p.name = trimBlanks(name);
         return p;
     }
     const auto eq = content.find('=');
     if (eq == std::string_view::npos)
         return p;
     p.kind = Kind::Key;
-    p.name = trim(content.substr(0, eq));
+    p.name = trimBlanks(content.substr(0, eq));
     p.valueBegin = line.begin + eq + 1;
     return p;
 }
@@ -255,7 +243,7 @@ std::string IniProfile::readString(std::string_view section, std::string_view ke
         const Parsed p = parseLine(text, lines[i]);
         if (p.kind != Kind::Key || !sameName(p.name, key))
             continue;
-        std::string_view value = trim(std::string_view(text).substr(p.valueBegin, lines[i].end - p.valueBegin));
+        std::string_view value = trimBlanks(std::string_view(text).substr(p.valueBegin, lines[i].end - p.valueBegin));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return cutUtf8(value, kMaxValue);
@@ -299,7 +287,7 @@ void IniProfile::writeString(std::string_view section, std::string_view key, std
     if (exists && (!S_ISREG(st.st_mode) || !readFile(m_path, text)))
         throw IniWriteError(m_path);
 
-    const std::string keyText = oneLine(trim(key));
+    const std::string keyText = oneLine(trimBlanks(key));
     const std::string valueText = oneLine(value);
     const auto lines = splitLines(text);
     const SectionSpan span = findSection(text, lines, section);
@@ -307,7 +295,7 @@ void IniProfile::writeString(std::string_view section, std::string_view key, std
     if (span.header == std::string::npos) {
         if (!text.empty() && text.back() != '\n' && text.back() != '\r')
             text += "\r\n";
-        text.append("[").append(oneLine(trim(section))).append("]\r\n");
+        text.append("[").append(oneLine(trimBlanks(section))).append("]\r\n");
         text.append(keyText).append("=").append(valueText).append("\r\n");
         replaceFile(m_path, text);
         return;

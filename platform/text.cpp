@@ -2,17 +2,14 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "platform/text.h"
 
+#include "platform/trim.h"
+
 namespace platform {
 
 QString trimControls(const QString& text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
+    const auto [first, last] = trimBounds(text, [](QChar c) { return isControlOrBlank(c.unicode()); });
+    return text.mid(qsizetype(first), qsizetype(last - first));
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Drops leading and trailing characters with codes 0 to 32 (blanks and control characters),
-// the trimming the forms apply to what the user typed.
+// the trimming the forms apply to what the user typed: platform::trim (trim.h) for QString.
 QString trimControls(const QString& text);
 
 } // namespace platform

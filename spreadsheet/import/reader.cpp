@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/import/reader.h"
 
+#include "platform/trim.h"
 #include "spreadsheet/import/biff8/biff8reader.h"
 #include "spreadsheet/import/ods/odsreader.h"
 #include "spreadsheet/import/xlsx/xlsxreader.h"
@@ -54,28 +55,19 @@ public:
     void endElement(const XmlName&) override {}
 };
 
-std::string trimmed(std::string s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ')
-        ++i;
-    return s.substr(i);
-}
-
 // What a zip package holds. Throws FileError for a zip that is no workbook.
 FileFormat classifyZip(const ZipPackage& zip)
 {
     if (zip.has("[Content_Types].xml"))
         return FileFormat::Xlsx;
     if (zip.has("mimetype")) {
-        const std::string mime = trimmed(zip.readPrefix("mimetype", 200));
+        const std::string prefix = zip.readPrefix("mimetype", 200);
+        const std::string_view mime = platform::trim(prefix);
         if (mime.starts_with(kOdsMime))
             return FileFormat::Ods;
         if (mime.starts_with("application/vnd.oasis.opendocument."))
             throw FileError(zip.name() + " is an OpenDocument file but not a spreadsheet ("
-                            + mime + ")");
+                            + std::string(mime) + ")");
     }
     if (zip.has("content.xml") && zip.has("META-INF/manifest.xml")) {
         ManifestHandler manifest;

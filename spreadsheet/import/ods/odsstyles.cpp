@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/import/ods/odsstyles.h"
 
+#include "platform/trim.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,16 +12,9 @@ namespace ss::ods {
 
 namespace {
 
-constexpr int kMaxStyleDepth = 32;
+using platform::trim;
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
+constexpr int kMaxStyleDepth = 32;
 
 std::optional<int> parseInt(const char* text)
 {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/import/xlsx/xlsxcommon.h"
 
+#include "platform/trim.h"
 #include "spreadsheet/import/spreadsheetformats.h"
 #include "spreadsheet/model/dates.h"
 
@@ -12,14 +13,7 @@ namespace ss::xlsx {
 
 namespace {
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
+using platform::trim;
 
 bool digits(std::string_view s, std::size_t pos, std::size_t n, unsigned& out)
 {
