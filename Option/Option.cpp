@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "Option/Option.h"
 
+#include "Option/headersettings.h"
 #include "platform/errorreport.h"
 #include "platform/iniprofile.h"
 #include "platform/messagebox.h"
@@ -16,8 +17,6 @@
 TfrmSysOption* frmSysOption = nullptr;
 
 namespace {
-
-const char kSection[] = "option";
 
 // Raises a to z only; every other character stays as typed.
 QString upperAsciiLetters(QString text)
@@ -103,50 +102,42 @@ TfrmSysOption::~TfrmSysOption()
         frmSysOption = nullptr;
 }
 
+TQvEdit* TfrmSysOption::editOf(option::HeaderField field) const
+{
+    switch (field) {
+    case option::HeaderField::StartRow: return edtRowStart;
+    case option::HeaderField::EndRow: return edtRowEnd;
+    case option::HeaderField::StartCol: return edtColStart;
+    case option::HeaderField::EndCol: break;
+    }
+    return edtColEnd;
+}
+
 void TfrmSysOption::FormCreate()
 {
     platform::IniProfile ini(platform::sysIniPath());
-    if (!ini.fileExists())
-        ini.createEmpty();
-    if (!ini.sectionExists(kSection)) {
-        ini.writeString(kSection, "StartTitleRow", "1");
-        ini.writeString(kSection, "EndTitleRow", "1");
-        ini.writeString(kSection, "StartTitleCol", "A");
-        ini.writeString(kSection, "EndTitleCol", "");
-    }
-    edtRowStart->setText(QString::fromStdString(ini.readString(kSection, "StartTitleRow", "1")));
-    edtRowEnd->setText(QString::fromStdString(ini.readString(kSection, "EndTitleRow", "1")));
-    edtColStart->setText(QString::fromStdString(ini.readString(kSection, "StartTitleCol", "A")));
-    edtColEnd->setText(QString::fromStdString(ini.readString(kSection, "EndTitleCol", "")));
+    option::createHeaderSection(ini);
+    const option::HeaderTexts texts = option::readHeaderTexts(ini, option::Reader::Dialog);
+    for (const option::HeaderKey& key : option::kHeaderKeys)
+        editOf(key.field)->setText(QString::fromStdString(texts[key.field]));
 }
 
 void TfrmSysOption::btnOKClick()
 {
-    struct Field {
-        TQvEdit* edit;
-        const char* key;
-        const char* message;
-        bool column;
-    };
-    const Field fields[] = {
-        {edtRowStart, "StartTitleRow", "请设置起始标题行", false},
-        {edtRowEnd, "EndTitleRow", "请设置结束标题行", false},
-        {edtColStart, "StartTitleCol", "请设置起始标题列", true},
-        {edtColEnd, "EndTitleCol", "请设置结束标题列", true},
-    };
-
     platform::IniProfile ini(platform::sysIniPath());
-    for (const Field& field : fields) {
-        QString value = platform::trimControls(field.edit->text());
+    for (const option::HeaderKey& key : option::kHeaderKeys) {
+        TQvEdit* edit = editOf(key.field);
+        QString value = platform::trimControls(edit->text());
         if (value.isEmpty()) {
-            platform::MessageBoxService::information(this, QString::fromUtf8(field.message),
+            // "请设置起始标题行" and so on.
+            platform::MessageBoxService::information(this, QStringLiteral("请设置") + QString::fromUtf8(key.label),
                                                      QStringLiteral("提示信息"));
-            field.edit->setFocus();
+            edit->setFocus();
             return;
         }
-        if (field.column)
+        if (key.field == option::HeaderField::StartCol || key.field == option::HeaderField::EndCol)
             value = upperAsciiLetters(value);
-        ini.writeString(kSection, field.key, value.toStdString());
+        option::writeHeaderText(ini, key.field, value.toStdString());
     }
     accept();
 }

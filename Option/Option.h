@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+namespace option {
+enum class HeaderField;
+}
+
 class TQvButton;
 class TQvEdit;
 class TQvGroupBox;
@@ -39,6 +43,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TQvEdit* editOf(option::HeaderField field) const;
 };
 
 // The instance while one exists, as the forms expect; null otherwise.

@@ -3,6 +3,7 @@
 #include "ZedivIRT/ZedivIRT.h"
 
 #include "Option/Option.h"
+#include "Option/headersettings.h"
 #include "ZedivIRT/paintpacer.h"
 #include "ZedivIRT/webbrowser.h"
 #include "payslip/columnletters.h"
@@ -323,7 +324,9 @@ void TfrmZedivIRT::qvbtbtnExportClick()
             platform::ModalService::exec(dialog);
         }
         payslip::RunObserver observer;
-        observer.readSettings = [] { return payslip::readHeaderTexts(platform::IniProfile(platform::sysIniPath())); };
+        observer.readSettings = [] {
+            return option::readHeaderTexts(platform::IniProfile(platform::sysIniPath()), option::Reader::Run);
+        };
         observer.progressStart = [this](std::int64_t n) { progressStarted(n); };
         observer.stripDone = [this](std::int64_t done, std::int64_t n) { stripDone(done, n); };
         payslip::makeStrips(m_createServer, edtExcelPath->text().toStdString(), observer);

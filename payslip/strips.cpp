@@ -3,7 +3,6 @@
 #include "payslip/strips.h"
 
 #include "payslip/columnletters.h"
-#include "platform/iniprofile.h"
 
 #include <charconv>
 #include <memory>
@@ -48,17 +47,7 @@ std::unique_ptr<ss::ExcelApplication> startServer(const ss::ServerFactory& creat
 
 } // namespace
 
-HeaderTexts readHeaderTexts(const platform::IniProfile& ini)
-{
-    HeaderTexts t;
-    t.startRow = ini.readString("option", "StartTitleRow", "1");
-    t.endRow = ini.readString("option", "EndTitleRow", "1");
-    t.startCol = ini.readString("option", "StartTitleCol", "A");
-    t.endCol = ini.readString("option", "EndTitleCol", "Z");
-    return t;
-}
-
-std::int32_t toRowNumber(const std::string& text, const char* settingName)
+std::int32_t toRowNumber(const std::string& text, option::HeaderField field)
 {
     const char* first = text.data();
     const char* last = first + text.size();
@@ -67,7 +56,7 @@ std::int32_t toRowNumber(const std::string& text, const char* settingName)
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || end != last)
-        throw RunError(std::string(settingName) + "“" + text + "”不是整数");
+        throw RunError(std::string(option::headerKey(field).label) + "“" + text + "”不是整数");
     return value;
 }
 
@@ -91,10 +80,11 @@ RunResult makeStrips(const ss::ServerFactory& createServer, const std::string& p
         source = startServer(createServer);
         source->Workbooks().Open(path);
 
-        const HeaderTexts texts = observer.readSettings ? observer.readSettings() : HeaderTexts{};
+        const option::HeaderTexts texts =
+            observer.readSettings ? observer.readSettings() : option::defaultHeaderTexts(option::Reader::Run);
         StripLayout& layout = result.layout;
-        layout.startRow = toRowNumber(texts.startRow, "起始标题行");
-        layout.endRow = toRowNumber(texts.endRow, "结束标题行");
+        layout.startRow = toRowNumber(texts.startRow, option::HeaderField::StartRow);
+        layout.endRow = toRowNumber(texts.endRow, option::HeaderField::EndRow);
         layout.startCol = texts.startCol;
         layout.endCol = texts.endCol;
         const std::string header = layout.headerAddress();

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include "Option/headersettings.h"
 #include "spreadsheet/automation/excel.h"
 
 #include <cstdint>
@@ -9,24 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
-class IniProfile;
-}
-
 // The payslip run: the strips algorithm over the spreadsheet automation interface, shared by
 // the main window's output button and the command-line tool.
 namespace payslip {
-
-// The four header settings as text, exactly as read. The defaults are the run's own.
-struct HeaderTexts {
-    std::string startRow = "1"; // StartTitleRow
-    std::string endRow = "1";   // EndTitleRow
-    std::string startCol = "A"; // StartTitleCol
-    std::string endCol = "Z";   // EndTitleCol
-};
-
-// Reads section "option" of sys.ini with the run's defaults, in the run's order.
-HeaderTexts readHeaderTexts(const platform::IniProfile& ini);
 
 // A failure of the run with a reason a clerk can read (in Chinese where it is the run's own).
 class RunError : public std::runtime_error {
@@ -36,7 +22,7 @@ public:
 
 // Whole-number conversion of a row setting: optional sign and decimal digits, within 32 bits;
 // anything else (an empty text included) throws RunError naming the setting.
-std::int32_t toRowNumber(const std::string& text, const char* settingName);
+std::int32_t toRowNumber(const std::string& text, option::HeaderField field);
 
 // The numbers the run works with once the settings are read.
 struct StripLayout {
@@ -53,7 +39,7 @@ struct StripLayout {
 struct RunObserver {
     // Step 5: the header settings, read once the workbook is open (sys.ini, or the tool's
     // arguments). Empty: the run's defaults.
-    std::function<HeaderTexts()> readSettings;
+    std::function<option::HeaderTexts()> readSettings;
     // After the count: the layout and the number of employees.
     std::function<void(const StripLayout&, std::int64_t employees)> counted;
     // Step 10: progress maximum N, position 0.

@@ -3,6 +3,7 @@
 
 // qelvo-strips: makes the payslip strips workbook from a salary workbook without a display,
 // through the same run and the same engine as the main window.
+#include "Option/headersettings.h"
 #include "payslip/strips.h"
 #include "platform/iniprofile.h"
 #include "spreadsheet/automation/engineapplication.h"
@@ -178,7 +179,7 @@ int main(int argc, char** argv)
     ProgressBar bar(!o.quiet && ::isatty(STDERR_FILENO));
     payslip::RunObserver observer;
     observer.readSettings = [&o] {
-        payslip::HeaderTexts t = payslip::readHeaderTexts(platform::IniProfile(platform::sysIniPath()));
+        option::HeaderTexts t = option::readHeaderTexts(platform::IniProfile(platform::sysIniPath()), option::Reader::Run);
         if (o.rows)
             std::tie(t.startRow, t.endRow) = *o.rows;
         if (o.cols)

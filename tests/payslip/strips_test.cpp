@@ -27,15 +27,17 @@ TEST(RowNumbers, StrictWholeNumbers)
 {
     for (const auto& [text, value] : std::vector<std::pair<std::string, int>>{
              {"1", 1}, {"42", 42}, {"-3", -3}, {"+7", 7}, {"0", 0}, {"2147483647", 2147483647}})
-        EXPECT_EQ(payslip::toRowNumber(text, "行"), value) << text;
+        EXPECT_EQ(payslip::toRowNumber(text, option::HeaderField::StartRow), value) << text;
     for (const std::string text : {"", " 1", "1 ", "1.0", "abc", "2147483648", "+", "-", "+-1", "1e3", "０"})
-        EXPECT_THROW(payslip::toRowNumber(text, "行"), payslip::RunError) << text;
+        EXPECT_THROW(payslip::toRowNumber(text, option::HeaderField::StartRow), payslip::RunError) << text;
 }
 
 TEST(ProgressLine, ExactText)
 {
     EXPECT_EQ(payslip::progressLine(3, 25), "处理进度： 3 / 25 ");
 }
+
+const option::HeaderTexts kRunDefaults = option::defaultHeaderTexts(option::Reader::Run);
 
 // One run against the recording server.
 struct Outcome {
@@ -45,7 +47,7 @@ struct Outcome {
     payslip::RunResult result;
 };
 
-Outcome run(fake::World& world, const payslip::HeaderTexts& texts, bool countOnly = false)
+Outcome run(fake::World& world, const option::HeaderTexts& texts, bool countOnly = false)
 {
     Outcome out;
     payslip::RunObserver observer;
@@ -76,7 +78,7 @@ TEST(PayslipRun, DefaultSettingsWorkedExample)
 {
     fake::World world = withEmployees("A", 2, 3);
     world.widths["A"] = 12.5;
-    const Outcome o = run(world, {});
+    const Outcome o = run(world, kRunDefaults);
     ASSERT_EQ(o.error, "");
     std::vector<std::string> expected = {
         "1:create", "1:Open( /data/工资 表.xlsx )",
@@ -134,7 +136,7 @@ TEST(PayslipRun, StripLayouts)
     using P = std::vector<std::pair<std::string, std::string>>;
     const struct {
         const char* what;
-        payslip::HeaderTexts texts;
+        option::HeaderTexts texts;
         fake::World world;
         P expected;
         std::vector<std::string> widths;
@@ -168,7 +170,7 @@ TEST(PayslipRun, CountEndsAtTheFirstEmptyCellAndBlanksCount)
 {
     fake::World world;
     world.values = {{"A2", "1001"}, {"A3", "  "}, {"A4", "1003"}, {"A6", "1005"}};
-    const Outcome o = run(world, {});
+    const Outcome o = run(world, kRunDefaults);
     ASSERT_EQ(o.error, "");
     EXPECT_EQ(o.result.employees, 3);
     EXPECT_EQ(pastes(o.log).back(), (std::pair<std::string, std::string>{"A4:Z4", "A8"}));
@@ -191,14 +193,14 @@ TEST(PayslipRun, FailuresQuitWhatWasStartedInOrder)
 {
     const struct {
         const char* what;
-        payslip::HeaderTexts texts;
+        option::HeaderTexts texts;
         std::set<std::string> failOn;
         std::string errorHas;
         std::vector<std::string> tail; // the log's last entries
         std::vector<std::string> events;
     } cases[] = {
-        {"the server cannot start", {}, {"create1"}, "cannot start", {"1:create"}, {}},
-        {"the workbook cannot be opened", {}, {"Open( /data/工资 表.xlsx )"}, "fake failure",
+        {"the server cannot start", kRunDefaults, {"create1"}, "cannot start", {"1:create"}, {}},
+        {"the workbook cannot be opened", kRunDefaults, {"Open( /data/工资 表.xlsx )"}, "fake failure",
          {"1:Open( /data/工资 表.xlsx )", "1:Quit"}, {}},
         {"a row setting that is no integer fails after the open and quits only the source", {"x", "1", "A", "Z"}, {},
          "起始标题行“x”不是整数", {"1:Open( /data/工资 表.xlsx )", "1:Quit"}, {"settings"}},
@@ -213,8 +215,8 @@ TEST(PayslipRun, FailuresQuitWhatWasStartedInOrder)
         {"H below 0 fails at the first employee paste", {"3", "1", "A", "B"}, {}, "A0",
          {"1:Range(A3:B1).Copy", "2:Range(A1).Select", "2:Paste", "1:Range(A2:B2).Copy", "1:Quit", "2:Quit"},
          {"settings", "start 2"}},
-        {"a paste fails half-way", {}, {"Paste"}, "fake failure", {"2:Paste", "1:Quit", "2:Quit"}, {"settings", "start 2"}},
-        {"showing the output fails", {}, {"Visible=true"}, "fake failure",
+        {"a paste fails half-way", kRunDefaults, {"Paste"}, "fake failure", {"2:Paste", "1:Quit", "2:Quit"}, {"settings", "start 2"}},
+        {"showing the output fails", kRunDefaults, {"Visible=true"}, "fake failure",
          {"1:Quit", "2:Visible=true", "1:Quit", "2:Quit"}, {"settings", "start 2", "处理进度： 1 / 2 ", "处理进度： 2 / 2 "}},
     };
     for (const auto& c : cases) {
