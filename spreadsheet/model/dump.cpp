@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/model/dump.h"
 
+#include "spreadsheet/model/columnruns.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
-#include <map>
 #include <tuple>
 
 namespace ss {
@@ -129,29 +129,15 @@ void dumpSheet(std::string& out, const Sheet& sheet, std::size_t index)
     out += "  default width=" + num(sheet.defaultColumnWidth())
          + " height=" + num(sheet.defaultRowHeight()) + "\n";
 
-    // Columns: runs of neighbours with the same width and style on one line, since a reader
-    // may give a width to thousands of columns at once.
-    std::map<ColIndex, std::pair<std::optional<double>, StyleId>> cols;
-    for (const auto& [c, w] : sheet.columnWidths())
-        cols[c].first = w;
-    for (const auto& [c, s] : sheet.columnStyles())
-        cols[c].second = s;
-    for (auto it = cols.begin(); it != cols.end();) {
-        auto end = std::next(it);
-        ColIndex last = it->first;
-        while (end != cols.end() && end->first == last + 1 && end->second == it->second) {
-            last = end->first;
-            ++end;
-        }
-        out += "  cols " + columnName(it->first);
-        if (last != it->first)
-            out += ":" + columnName(last);
-        if (it->second.first)
-            out += " width=" + num(*it->second.first);
-        if (it->second.second != 0)
-            out += " style: " + dumpStyle(book.styles().at(it->second.second));
+    for (const ColumnRun& run : columnRuns(sheet)) {
+        out += "  cols " + columnName(run.first);
+        if (run.last != run.first)
+            out += ":" + columnName(run.last);
+        if (run.width)
+            out += " width=" + num(*run.width);
+        if (run.style != 0)
+            out += " style: " + dumpStyle(book.styles().at(run.style));
         out += "\n";
-        it = end;
     }
 
     for (const Row& r : sheet.rows()) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
+#include "spreadsheet/model/columnruns.h"
 #include "spreadsheet/model/dump.h"
 #include "spreadsheet/model/workbook.h"
 
@@ -137,6 +138,24 @@ TEST(Dump, WritesValuesStylesAndLayout)
               "  B5 error #DIV/0! font=Calibri/11 color=auto fill=none border=none align=general/bottom numfmt=\"General\"\n"
               "sheet 2 \"说明\"\n"
               "  default width=8.43 height=15\n");
+}
+
+TEST(ColumnRuns, NeighboursWithTheSameWidthAndStyleRunTogether)
+{
+    ss::Workbook book;
+    ss::Sheet& sheet = book.addSheet("S");
+    EXPECT_TRUE(ss::columnRuns(sheet).empty());
+    for (ss::ColIndex c = 0; c < 3; ++c)
+        sheet.setColumnWidth(c, 12); // A:C
+    sheet.setColumnWidth(3, 9);      // D
+    sheet.setColumnWidth(5, 9);      // F, not next to D
+    sheet.setColumnStyle(6, 2);      // G: a style, no width
+    sheet.setColumnStyle(7, 2);      // H
+    sheet.setColumnWidth(8, 9);      // I: width and style
+    sheet.setColumnStyle(8, 2);
+    const std::vector<ss::ColumnRun> expected = {
+        {0, 2, 12.0, 0}, {3, 3, 9.0, 0}, {5, 5, 9.0, 0}, {6, 7, std::nullopt, 2}, {8, 8, 9.0, 2}};
+    EXPECT_EQ(ss::columnRuns(sheet), expected);
 }
 
 TEST(Sheet, AdoptsRowsInAnyOrderLaterWinning)
