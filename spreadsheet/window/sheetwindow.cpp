@@ -269,17 +269,24 @@ bool SheetWindow::saveAs(const QString& path)
     return true;
 }
 
+QString SheetWindow::askSavePath(const QString& caption, const QString& suffix, const QString& filter)
+{
+    QString path = WindowServices::saveFileName({this, caption, suggestedPath(suffix), filter});
+    if (path.isEmpty())
+        return path;
+    // "工资条" becomes "工资条.xlsx"; "工资条.XLSX" stays as typed.
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
+    return path;
+}
+
 bool SheetWindow::saveAsInteractive()
 {
     if (!m_book)
         return false;
-    QString path = WindowServices::saveFileName(
-        {this, QStringLiteral("另存为"), suggestedPath(QStringLiteral(".xlsx")), QStringLiteral("Excel 工作簿 (*.xlsx)")});
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-        path += QLatin1String(".xlsx");
-    return saveAs(path);
+    const QString path =
+        askSavePath(QStringLiteral("另存为"), QStringLiteral(".xlsx"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    return !path.isEmpty() && saveAs(path);
 }
 
 bool SheetWindow::exportPdf(const QString& path)
@@ -324,13 +331,8 @@ bool SheetWindow::exportPdfInteractive()
 {
     if (!m_book)
         return false;
-    QString path = WindowServices::saveFileName(
-        {this, QStringLiteral("导出为 PDF"), suggestedPath(QStringLiteral(".pdf")), QStringLiteral("PDF 文件 (*.pdf)")});
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-        path += QLatin1String(".pdf");
-    return exportPdf(path);
+    const QString path = askSavePath(QStringLiteral("导出为 PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF 文件 (*.pdf)"));
+    return !path.isEmpty() && exportPdf(path);
 }
 
 bool SheetWindow::pageSetup()

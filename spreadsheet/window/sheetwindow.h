@@ -86,6 +86,9 @@ private:
     void updateCellLabel();
     void message(const QString& text, QMessageBox::Icon icon = QMessageBox::Warning);
     QString suggestedPath(const QString& suffix) const;
+    // The file chooser for a save or an export, opened at suggestedPath(suffix); the chosen
+    // path with `suffix` added unless it already ends so (any letter case). Empty: cancelled.
+    QString askSavePath(const QString& caption, const QString& suffix, const QString& filter);
     // Asks about unsaved changes: true when the window may close.
     bool maybeSave();
 
