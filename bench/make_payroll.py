@@ -16,9 +16,13 @@ shared strings and a style table, as spreadsheet programs write them. .xls goes 
 and holds at most 65,532 employees (the format's 65,536 rows).
 """
 import io
+import os
 import sys
 import zipfile
 from xml.sax.saxutils import escape
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import workbookskeleton as wk  # noqa: E402
 
 SURNAMES = "王李张刘陈杨黄赵吴周"
 GIVEN = "伟芳娜敏静丽强磊军洋勇艳杰涛明"
@@ -137,14 +141,14 @@ def write_xlsx(n, out):
           '</worksheet>')
 
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=6) as z:
-        z.writestr("[Content_Types].xml", """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>""")
-        z.writestr("_rels/.rels", """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>""")
-        z.writestr("xl/workbook.xml", """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><bookViews><workbookView activeTab="0"/></bookViews><sheets><sheet name="工资表" sheetId="1" r:id="rId1"/></sheets></workbook>""")
-        z.writestr("xl/_rels/workbook.xml.rels", """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>""")
+        z.writestr("[Content_Types].xml", wk.content_types([
+            ("/xl/workbook.xml", "workbook"), ("/xl/worksheets/sheet1.xml", "worksheet"),
+            ("/xl/styles.xml", "styles"), ("/xl/sharedStrings.xml", "sharedStrings")]))
+        z.writestr("_rels/.rels", wk.root_relationships())
+        z.writestr("xl/workbook.xml", wk.workbook_xml([("工资表", "rId1")]))
+        z.writestr("xl/_rels/workbook.xml.rels", wk.relationships([
+            ("rId1", "worksheet", "worksheets/sheet1.xml"), ("rId2", "styles", "styles.xml"),
+            ("rId3", "sharedStrings", "sharedStrings.xml")]))
         z.writestr("xl/styles.xml", styles)
         with z.open("xl/worksheets/sheet1.xml", "w") as f:
             buf = io.TextIOWrapper(f, encoding="utf-8", write_through=False)
@@ -165,12 +169,7 @@ def write_xlsx(n, out):
 
 # --- .ods --------------------------------------------------------------------------------
 
-ODS_NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
-          'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
-          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
-          'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
-          'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" '
-          'xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" office:version="1.2"')
+ODS_NS = wk.ODS_NS
 
 
 def write_ods(n, out):
@@ -248,10 +247,8 @@ def write_ods(n, out):
         w('</table:table></office:spreadsheet></office:body></office:document-content>')
 
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=6) as z:
-        z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.spreadsheet",
-                   compress_type=zipfile.ZIP_STORED)
-        z.writestr("META-INF/manifest.xml", """<?xml version="1.0" encoding="UTF-8"?>
-<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2"><manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/><manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/><manifest:file-entry manifest:full-path="styles.xml" manifest:media-type="text/xml"/></manifest:manifest>""")
+        z.writestr(zipfile.ZipInfo("mimetype"), wk.ODS_MIME, compress_type=zipfile.ZIP_STORED)
+        z.writestr("META-INF/manifest.xml", wk.ods_manifest())
         z.writestr("styles.xml", '<?xml version="1.0" encoding="UTF-8"?>\n'
                    '<office:document-styles %s><office:styles/></office:document-styles>' % ODS_NS)
         with z.open("content.xml", "w") as f:

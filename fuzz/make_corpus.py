@@ -15,36 +15,17 @@ import io
 import os
 import pathlib
 import shutil
+import sys
 import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 DATA = HERE.parent / "tests" / "data"
+sys.path.insert(0, str(HERE.parent / "scripts"))
+import workbookskeleton as wk  # noqa: E402
+
 CORPUS = HERE / "corpus"
 MAX_SEED = 64 * 1024
 
-XLSX_CT = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
-<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
-<Default Extension="xml" ContentType="application/xml"/>
-<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
-<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>
-<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>
-<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>
-</Types>"""
-XLSX_RELS = """<?xml version="1.0" encoding="UTF-8"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
-</Relationships>"""
-XLSX_WB = """<?xml version="1.0" encoding="UTF-8"?>
-<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
-<workbookPr date1904="{d1904}"/><bookViews><workbookView activeTab="0"/></bookViews>
-<sheets><sheet name="工资" sheetId="1" r:id="rId1"/></sheets></workbook>"""
-XLSX_WB_RELS = """<?xml version="1.0" encoding="UTF-8"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="{target}"/>
-<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
-<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
-</Relationships>"""
 XLSX_STYLES = """<?xml version="1.0" encoding="UTF-8"?>
 <styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
 <numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy&quot;年&quot;m&quot;月&quot;"/></numFmts>
@@ -74,20 +55,7 @@ XLSX_SHEET = """<?xml version="1.0" encoding="UTF-8"?>
 <rowBreaks count="1" manualBreakCount="1"><brk id="3" max="16383" man="1"/></rowBreaks>
 </worksheet>"""
 
-ODS_MANIFEST = """<?xml version="1.0" encoding="UTF-8"?>
-<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">
-<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>
-<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
-<manifest:file-entry manifest:full-path="styles.xml" manifest:media-type="text/xml"/>
-</manifest:manifest>"""
-ODS_NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
-          'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
-          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
-          'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
-          'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" '
-          'xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" '
-          'xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0" '
-          'office:version="1.2"')
+ODS_NS = wk.ODS_NS
 ODS_STYLES = f"""<?xml version="1.0" encoding="UTF-8"?>
 <office:document-styles {ODS_NS}><office:styles>
 <style:default-style style:family="table-cell"><style:text-properties style:font-name="宋体" fo:font-size="11pt"/></style:default-style>
@@ -116,26 +84,10 @@ ODS_CONTENT = f"""<?xml version="1.0" encoding="UTF-8"?>
 </office:spreadsheet></office:body></office:document-content>"""
 
 
-def zipped(members, compress=True):
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, "w") as z:
-        for name, data in members:
-            method = zipfile.ZIP_STORED if name == "mimetype" or not compress else zipfile.ZIP_DEFLATED
-            z.writestr(zipfile.ZipInfo(name, (2024, 5, 1, 0, 0, 0)), data, compress_type=method)
-    return out.getvalue()
-
-
 def handmade_xlsx():
     def book(target="worksheets/sheet1.xml", d1904=0, compress=True):
-        return zipped([
-            ("[Content_Types].xml", XLSX_CT),
-            ("_rels/.rels", XLSX_RELS),
-            ("xl/workbook.xml", XLSX_WB.format(d1904=d1904)),
-            ("xl/_rels/workbook.xml.rels", XLSX_WB_RELS.format(target=target)),
-            ("xl/styles.xml", XLSX_STYLES),
-            ("xl/sharedStrings.xml", XLSX_SST),
-            ("xl/worksheets/sheet1.xml", XLSX_SHEET),
-        ], compress)
+        return wk.zip_bytes(wk.xlsx_package(XLSX_SHEET, XLSX_STYLES, XLSX_SST, sheet_name="工资", date1904=d1904,
+                                            sheet_target=target), compress)
     return {
         "handmade.xlsx": book(),
         "handmade_stored.xlsx": book(compress=False),
@@ -144,11 +96,8 @@ def handmade_xlsx():
 
 
 def handmade_ods():
-    members = [("mimetype", "application/vnd.oasis.opendocument.spreadsheet"),
-               ("META-INF/manifest.xml", ODS_MANIFEST),
-               ("styles.xml", ODS_STYLES),
-               ("content.xml", ODS_CONTENT)]
-    return {"handmade.ods": zipped(members), "handmade_stored.ods": zipped(members, False)}
+    members = wk.ods_package(ODS_CONTENT, ODS_STYLES)
+    return {"handmade.ods": wk.zip_bytes(members), "handmade_stored.ods": wk.zip_bytes(members, False)}
 
 
 def handmade_xls():

@@ -36,6 +36,9 @@ import struct
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+import workbookskeleton as wk  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -380,7 +383,6 @@ def bad_legacy(folder, payroll_xls):
 # ---------------------------------------------------------------------------------------------
 # .ods helpers
 
-FIXED_TIME = (2026, 12, 1, 0, 0, 0)
 # The fixtures' default font is 宋体 11, whose digit "0" is 0.5 em wide: N characters are
 # N * 5.5pt, the width LibreOffice gives such a column when it saves a spreadsheet as .ods.
 DIGIT_PT = 0.5 * 11
@@ -787,22 +789,11 @@ def error_cell(shown):
 
 def zip_package(path, members):
     """An .ods package from raw members, mimetype first and stored."""
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, 'w') as z:
-        for name, data in members:
-            zi = zipfile.ZipInfo(name, FIXED_TIME)
-            zi.compress_type = zipfile.ZIP_STORED if name == 'mimetype' else zipfile.ZIP_DEFLATED
-            z.writestr(zi, data)
-    write(path, out.getvalue())
+    write(path, wk.zip_bytes(members))
 
 
-ODS_MIME = b'application/vnd.oasis.opendocument.spreadsheet'
-MANIFEST = (b'<?xml version="1.0" encoding="UTF-8"?>\n'
-            b'<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">'
-            b'<manifest:file-entry manifest:full-path="/" manifest:media-type="'
-            + ODS_MIME + b'"/>'
-            b'<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
-            b'</manifest:manifest>')
+ODS_MIME = wk.ODS_MIME.encode()
+MANIFEST = wk.ods_manifest(('content.xml',)).encode()
 
 
 def ods_content(rows_xml, prolog=b''):

@@ -12,6 +12,7 @@ import io
 import os
 import random
 import re
+import sys
 import zipfile
 
 import openpyxl
@@ -22,7 +23,8 @@ from openpyxl.utils.indexed_list import IndexedList
 from openpyxl.worksheet.pagebreak import Break, RowBreak
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FIXED_TIME = (2026, 12, 1, 0, 0, 0)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+import workbookskeleton as wk  # noqa: E402
 
 
 def out(case, name="input.xlsx"):
@@ -43,15 +45,7 @@ def rewrite(path, edits):
                 data = edits[name](data.decode("utf-8")).encode("utf-8")
             if name == "docProps/core.xml":
                 data = re.sub(rb"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", b"2026-12-01T00:00:00Z", data)
-            z.writestr(zipfile.ZipInfo(name, FIXED_TIME), data, zipfile.ZIP_DEFLATED)
-
-
-def write_zip(path, members):
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        for name, data in members:
-            if isinstance(data, str):
-                data = data.encode("utf-8")
-            z.writestr(zipfile.ZipInfo(name, FIXED_TIME), data, zipfile.ZIP_DEFLATED)
+            z.writestr(zipfile.ZipInfo(name, wk.FIXED_TIME), data, zipfile.ZIP_DEFLATED)
 
 
 def songti_workbook():
@@ -214,17 +208,9 @@ def values_and_styles():
                    .replace('<c r="G1"', '<c r="G1" t="str"')})
 
 
-CT = """<?xml version="1.0" encoding="UTF-8"?>
-<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
-<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
-<Default Extension="xml" ContentType="application/xml"/>
-<Override PartName="/book/wb.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
-</Types>"""
-
-ROOT_RELS = """<?xml version="1.0" encoding="UTF-8"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="/book/wb.xml"/>
-</Relationships>"""
+# The handmade workbook's parts live outside xl/.
+CT = wk.content_types([("/book/wb.xml", "workbook")])
+ROOT_RELS = wk.root_relationships("/book/wb.xml")
 
 NS = 'xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ' \
      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
@@ -263,7 +249,7 @@ def handmade():
 </x:sheetData></x:worksheet>"""
     two = f"""<?xml version="1.0" encoding="UTF-8"?>
 <x:worksheet {NS}><x:sheetData><x:row r="3"><x:c r="B3"><x:v>42</x:v></x:c></x:row><x:row r="1"><x:c r="A1"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>"""
-    write_zip(out("handmade"), [
+    wk.write_zip(out("handmade"), [
         ("[Content_Types].xml", CT), ("_rels/.rels", ROOT_RELS), ("book/wb.xml", wb),
         ("book/_rels/wb.xml.rels", rels), ("book/strings.xml", sst),
         ("sheets/one.xml", one), ("sheets/two.xml", two)])
@@ -285,43 +271,39 @@ def bad_inputs():
         whole = f.read()
     with open(path("truncated.xlsx"), "wb") as f:
         f.write(whole[: len(whole) // 2])
-    write_zip(path("plainzip.xlsx"), [("readme.txt", "just a zip")])
+    wk.write_zip(path("plainzip.xlsx"), [("readme.txt", "just a zip")])
 
-    def package(sheet_xml, workbook_xml=None, extra=()):
-        wbx = workbook_xml or f"""<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" {NS}><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>"""
-        return [
-            ("[Content_Types].xml", CT),
-            ("_rels/.rels", ROOT_RELS.replace("/book/wb.xml", "xl/workbook.xml")),
-            ("xl/workbook.xml", wbx),
-            ("xl/_rels/workbook.xml.rels", """<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>"""),
-            ("xl/worksheets/sheet1.xml", sheet_xml),
-            ("xl/sharedStrings.xml", """<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>only</t></si></sst>"""),
-        ] + list(extra)
+    def package(sheet_xml, workbook_xml=None):
+        members = wk.xlsx_package(sheet_xml, shared_strings=f'<sst xmlns="{wk.SML_NS}"><si><t>only</t></si></sst>',
+                                  sheet_name="S")
+        if workbook_xml:
+            members = [(n, workbook_xml if n == "xl/workbook.xml" else d) for n, d in members]
+        return members
 
     def sheet(body):
         return f'<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>{body}</sheetData></worksheet>'
 
-    write_zip(path("noworkbook.xlsx"), [("[Content_Types].xml", CT),
+    wk.write_zip(path("noworkbook.xlsx"), [("[Content_Types].xml", CT),
                                         ("_rels/.rels", ROOT_RELS), ("word/document.xml", "<w/>")])
-    write_zip(path("bigrow.xlsx"), package(sheet('<row r="1048577"><c r="A1048577"><v>1</v></c></row>')))
-    write_zip(path("bigcol.xlsx"), package(sheet('<row r="1"><c r="XFE1"><v>1</v></c></row>')))
-    write_zip(path("badnumber.xlsx"), package(sheet('<row r="2"><c r="B2"><v>12abc</v></c></row>')))
-    write_zip(path("badshared.xlsx"), package(sheet('<row r="1"><c r="A1" t="s"><v>7</v></c></row>')))
-    write_zip(path("malformed.xlsx"), package('<?xml version="1.0"?>\n<worksheet>\n<sheetData>\n<row r="1"></sheetData></worksheet>'))
+    wk.write_zip(path("bigrow.xlsx"), package(sheet('<row r="1048577"><c r="A1048577"><v>1</v></c></row>')))
+    wk.write_zip(path("bigcol.xlsx"), package(sheet('<row r="1"><c r="XFE1"><v>1</v></c></row>')))
+    wk.write_zip(path("badnumber.xlsx"), package(sheet('<row r="2"><c r="B2"><v>12abc</v></c></row>')))
+    wk.write_zip(path("badshared.xlsx"), package(sheet('<row r="1"><c r="A1" t="s"><v>7</v></c></row>')))
+    wk.write_zip(path("malformed.xlsx"), package('<?xml version="1.0"?>\n<worksheet>\n<sheetData>\n<row r="1"></sheetData></worksheet>'))
     dtd = """<?xml version="1.0"?>
 <!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">]>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&lol2;</t></is></c></row></sheetData></worksheet>"""
-    write_zip(path("dtd.xlsx"), package(dtd))
-    write_zip(path("nosheets.xlsx"), package(sheet(""), f"""<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" {NS}><sheets/></workbook>"""))
+    wk.write_zip(path("dtd.xlsx"), package(dtd))
+    wk.write_zip(path("nosheets.xlsx"), package(sheet(""), f"""<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" {NS}><sheets/></workbook>"""))
     missing = package(sheet(""))
     missing = [m for m in missing if m[0] != "xl/worksheets/sheet1.xml"]
-    write_zip(path("missingsheet.xlsx"), missing)
+    wk.write_zip(path("missingsheet.xlsx"), missing)
     # 20 MiB of blanks between two tags: well-formed, tiny when deflated, and far beyond the
     # expansion any real sheet has.
     bomb = ('<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
             + " " * (20 << 20) + "</sheetData></worksheet>")
-    write_zip(path("bomb.xlsx"), package(bomb))
-    write_zip(path("textdoc.ods"), [("mimetype", "application/vnd.oasis.opendocument.text"),
+    wk.write_zip(path("bomb.xlsx"), package(bomb))
+    wk.write_zip(path("textdoc.ods"), [("mimetype", "application/vnd.oasis.opendocument.text"),
                                    ("content.xml", "<x/>")])
 
 
