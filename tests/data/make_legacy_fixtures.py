@@ -45,6 +45,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # ---------------------------------------------------------------------------------------------
 # .xls helpers
 
+# The payroll fixture's employees, the same in every format: number, name (one of blanks only),
+# department, base, allowance, deduction, net.
+PAYROLL_PEOPLE = [
+    (1001, '张三', '财务部', 5000, 800.5, 120, 5680.5),
+    (1002, '李四', '人事部', 4500, 600, 0, 5100),
+    (1003, '  ', '销售部', 6000.25, 1000, 250.75, 6749.5),
+    (1004, '王五', '技术部', 5200, 0, 0, 5200),
+]
+
+
 def xls_payroll(path, date1904=False):
     """The salary table; with date1904 a copy whose dates count from 1904, paid on 2026-11-30."""
     import xlwt
@@ -91,12 +101,7 @@ def xls_payroll(path, date1904=False):
     ws.write(2, 5, '扣款', head)
     ws.write_merge(1, 2, 6, 6, '实发工资', head)
     ws.write_merge(1, 2, 7, 7, '发放日期', head)
-    people = [
-        (1001, '张三', '财务部', 5000, 800.5, 120, 5680.5),
-        (1002, '李四', '人事部', 4500, 600, 0, 5100),
-        (1003, '  ', '销售部', 6000.25, 1000, 250.75, 6749.5),
-        (1004, '王五', '技术部', 5200, 0, 0, 5200),
-    ]
+    people = PAYROLL_PEOPLE
     for i, (no, name, dept, base, extra, minus, net) in enumerate(people):
         r = 3 + i
         ws.write(r, 0, no, text)
@@ -591,12 +596,7 @@ def ods_payroll(path):
     r.addElement(tcell(numbercolumnsrepeated=1016))
     ws.addElement(r)
 
-    people = [
-        (1001, '张三', '财务部', 5000, 800.5, 120, 5680.5),
-        (1002, '李四', '人事部', 4500, 600, 0, 5100),
-        (1003, '  ', '销售部', 6000.25, 1000, 250.75, 6749.5),
-        (1004, '王五', '技术部', 5200, 0, 0, 5200),
-    ]
+    people = PAYROLL_PEOPLE
     for i, (no, name, dept, base, extra, minus, net) in enumerate(people):
         n = 4 + i
         r = TableRow(stylename=ro)
