@@ -335,7 +335,10 @@ void TfrmZedivIRT::qvbtbtnExportClick()
         progressEnded();
         // Everything the run started has been told to quit; the clerk learns why it failed.
         platform::MessageBoxService::information(
-            this, QStringLiteral("输出工资条失败：") + QString::fromUtf8(e.what()), QStringLiteral("信息提示"));
+            this,
+            QStringLiteral("输出工资条失败：")
+                + QString::fromStdString(payslip::describeFailure(e, platform::Language::Chinese)),
+            QStringLiteral("信息提示"));
     }
 }
 

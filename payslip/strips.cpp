@@ -3,6 +3,7 @@
 #include "payslip/strips.h"
 
 #include "payslip/columnletters.h"
+#include "spreadsheet/automation/address.h"
 
 #include <charconv>
 #include <memory>
@@ -56,14 +57,98 @@ std::int32_t toRowNumber(const std::string& text, option::HeaderField field)
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || end != last)
-        throw RunError(std::string(option::headerKey(field).label) + "“" + text + "”不是整数");
+        throw RunError(RunError::Kind::RowNotNumber, {option::headerKey(field).name, text});
     return value;
+}
+
+namespace {
+
+std::int32_t checkRow(const std::string& text, option::HeaderField field)
+{
+    const std::int32_t row = toRowNumber(text, field);
+    if (row < 1 || std::int64_t(row) > std::int64_t(ss::kMaxRows))
+        throw RunError(RunError::Kind::RowOutsideSheet, {option::headerKey(field).name, text});
+    return row;
+}
+
+// 1 to 3 letters naming a column from A to XFD, in upper case; throws RunError otherwise.
+std::string checkColumn(const std::string& text, option::HeaderField field, std::uint32_t& number)
+{
+    std::string upper;
+    number = 0;
+    bool ok = !text.empty() && text.size() <= 3;
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        ok = ok && c >= 'A' && c <= 'Z';
+        upper += c;
+        number = number * 26 + std::uint32_t(c - 'A' + 1);
+    }
+    if (!ok || number > ss::kMaxCols)
+        throw RunError(RunError::Kind::ColumnInvalid, {option::headerKey(field).name, text});
+    return upper;
+}
+
+} // namespace
+
+StripLayout checkHeaderTexts(const option::HeaderTexts& texts)
+{
+    using option::HeaderField;
+    StripLayout layout;
+    layout.startRow = checkRow(texts.startRow, HeaderField::StartRow);
+    layout.endRow = checkRow(texts.endRow, HeaderField::EndRow);
+    if (layout.endRow < layout.startRow)
+        throw RunError(RunError::Kind::EndRowBeforeStart, {texts.startRow, texts.endRow});
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    layout.startCol = checkColumn(texts.startCol, HeaderField::StartCol, first);
+    layout.endCol = checkColumn(texts.endCol, HeaderField::EndCol, last);
+    if (last < first)
+        throw RunError(RunError::Kind::EndColumnBeforeStart, {texts.startCol, texts.endCol});
+    return layout;
 }
 
 std::string StripLayout::headerAddress() const
 {
     return blockAddress(startCol, startRow, endCol, endRow);
 }
+
+std::int64_t StripLayout::maxEmployees() const
+{
+    // Strip i's employee row is P*i + H + 1; the last one must be a row of the sheet.
+    const std::int64_t room = std::int64_t(ss::kMaxRows) - headerHeight() - 1;
+    return room < 0 ? 0 : room / pitch() + 1;
+}
+
+namespace {
+
+// A merged area that the header block cuts through with its anchor outside the block would
+// come out of every copy as blank cells. Any merge that overlaps the block without lying
+// inside it holds a cell of the block's edge, so the edge cells are enough to look at.
+void checkHeaderMerges(ss::ExcelApplication& source, const StripLayout& layout)
+{
+    const ss::Range block = ss::parseAddress(layout.headerAddress());
+    auto look = [&](ss::RowIndex r, ss::ColIndex c) {
+        const std::string area = source.Range(ss::cellName(r, c))->MergeArea();
+        const ss::Range merge = ss::parseAddress(area);
+        const bool anchorInside = merge.firstRow >= block.firstRow && merge.firstRow <= block.lastRow
+                                  && merge.firstCol >= block.firstCol && merge.firstCol <= block.lastCol;
+        if (!anchorInside)
+            throw RunError(RunError::Kind::HeaderCutsMerge, {layout.headerAddress(), area});
+    };
+    for (ss::ColIndex c = block.firstCol; c <= block.lastCol; ++c) {
+        look(block.firstRow, c);
+        if (block.lastRow != block.firstRow)
+            look(block.lastRow, c);
+    }
+    for (ss::RowIndex r = block.firstRow + 1; r < block.lastRow; ++r) {
+        look(r, block.firstCol);
+        if (block.lastCol != block.firstCol)
+            look(r, block.lastCol);
+    }
+}
+
+} // namespace
 
 std::string progressLine(std::int64_t done, std::int64_t total)
 {
@@ -82,26 +167,30 @@ RunResult makeStrips(const ss::ServerFactory& createServer, const std::string& p
 
         const option::HeaderTexts texts =
             observer.readSettings ? observer.readSettings() : option::defaultHeaderTexts(option::Reader::Run);
-        StripLayout& layout = result.layout;
-        layout.startRow = toRowNumber(texts.startRow, option::HeaderField::StartRow);
-        layout.endRow = toRowNumber(texts.endRow, option::HeaderField::EndRow);
-        layout.startCol = texts.startCol;
-        layout.endCol = texts.endCol;
+        result.layout = checkHeaderTexts(texts);
+        const StripLayout& layout = result.layout;
         const std::string header = layout.headerAddress();
         const std::int64_t h = layout.headerHeight();
         const std::int64_t p = layout.pitch();
+        checkHeaderMerges(*source, layout);
 
         // The count is complete before anything is written: it ends at the first empty cell
-        // of the first header column (a cell of blanks counts as filled).
+        // of the first header column (a cell of blanks counts as filled), or at the sheet's
+        // last row.
         std::int64_t n = 0;
-        for (std::int64_t r = std::int64_t(layout.endRow) + 1;; ++r) {
-            if (source->Range(cellAddress(layout.startCol, r))->valueAsText().empty())
+        for (std::int64_t r = std::int64_t(layout.endRow) + 1; r <= std::int64_t(ss::kMaxRows); ++r) {
+            const std::string cell = cellAddress(layout.startCol, r);
+            if (source->Range(cell)->valueAsText().empty()) {
+                result.countEndedAt = cell;
                 break;
+            }
             ++n;
         }
         result.employees = n;
         if (observer.counted)
             observer.counted(layout, n);
+        if (n > layout.maxEmployees())
+            throw RunError(RunError::Kind::TooManyStrips, {std::to_string(n), std::to_string(layout.maxEmployees())});
 
         if (countOnly) {
             source->setDisplayAlerts(false);
@@ -116,15 +205,10 @@ RunResult makeStrips(const ss::ServerFactory& createServer, const std::string& p
         std::unique_ptr<ss::ExcelWorksheet> sheet = book->Worksheets().Item(1);
 
         // Widths of the single-letter columns from the first letter of SC to the first letter
-        // of EC; row heights are not copied.
-        if (layout.endCol.empty())
-            throw RunError("结束标题列为空，无法复制列宽");
+        // of EC (both checked upper-case letters); row heights are not copied.
         const unsigned char fromCode = static_cast<unsigned char>(layout.startCol.front());
         const unsigned char toCode = static_cast<unsigned char>(layout.endCol.front());
         for (unsigned code = fromCode; code <= toCode; ++code) {
-            // Only A to Z name a column here; anything else would copy some other column.
-            if (code < 'A' || code > 'Z')
-                throw RunError("标题列设置“" + layout.startCol + "”到“" + layout.endCol + "”不是A到Z的列字母");
             const std::string letters = getColFromNum(std::int32_t(code) - 64);
             const double width = source->Range(letters + "1")->ColumnWidth();
             output->Range(letters + "1")->setColumnWidth(width);

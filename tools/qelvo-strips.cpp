@@ -195,10 +195,19 @@ int main(int argc, char** argv)
         result = payslip::makeStrips(ss::engineServers(), o.input, observer, o.dryRun);
     } catch (const std::exception& e) {
         bar.finish();
-        std::cerr << "qelvo-strips: " << e.what() << "\n";
+        std::cerr << "qelvo-strips: " << payslip::describeFailure(e, platform::localeLanguage()) << "\n";
         return kRunFailed;
     }
     bar.finish();
+
+    if (result.employees == 0 && !result.countEndedAt.empty()) {
+        // "0 strips written" is a success that rarely is what the clerk meant.
+        if (platform::localeLanguage() == platform::Language::Chinese)
+            std::cerr << "qelvo-strips: 没有找到员工：第一个员工单元格 " << result.countEndedAt << " 是空的\n";
+        else
+            std::cerr << "qelvo-strips: no employee found: the first employee cell " << result.countEndedAt
+                      << " is empty\n";
+    }
 
     if (o.dryRun) {
         std::cout << "header " << result.layout.headerAddress() << "\n"

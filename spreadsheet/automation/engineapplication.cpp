@@ -105,6 +105,17 @@ public:
                              m_range.firstCol);
     }
 
+    std::string MergeArea() const override
+    {
+        const Sheet& s = sheet();
+        for (const ss::Range& m : s.merges()) {
+            if (m.firstRow <= m_range.firstRow && m_range.firstRow <= m.lastRow && m.firstCol <= m_range.firstCol
+                && m_range.firstCol <= m.lastCol)
+                return rangeName(m);
+        }
+        return cellName(m_range.firstRow, m_range.firstCol);
+    }
+
     double ColumnWidth() const override
     {
         const Sheet& s = sheet();

@@ -34,6 +34,10 @@ public:
     // range of more than one cell, has no text form and fails.
     virtual std::string valueAsText() const = 0;
 
+    // The A1 address of the merged area that holds the range's top-left cell ("A1:H3"), or of
+    // that cell alone ("B2") when it lies in none.
+    virtual std::string MergeArea() const = 0;
+
     // Width of the range's column in character units. For a block, the width its columns
     // share; a block whose columns differ fails.
     virtual double ColumnWidth() const = 0;

@@ -141,7 +141,8 @@ TEST_P(RunGuiTest, AFailedRunSaysWhyAndWritesNothing)
     w.edtExcelPath->setText(m_input);
     QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
     ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_TRUE(m_boxes[0].startsWith(QStringLiteral("输出工资条失败："))) << m_boxes[0].toStdString();
+    // The same check as the tool's and the dry run's, said in Chinese, before any output.
+    EXPECT_EQ(m_boxes[0], QStringLiteral("输出工资条失败：结束标题列为空")) << m_boxes[0].toStdString();
     EXPECT_TRUE(m_shown.empty());
     EXPECT_EQ(hashOf(m_input), before);
     EXPECT_EQ(w.pb1->value(), 0) << "the failure came before the progress started";

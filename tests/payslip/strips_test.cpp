@@ -147,15 +147,19 @@ TEST(PayslipRun, StripLayouts)
         {"three header rows", {"1", "3", "B", "D"}, withEmployees("B", 4, 3),
          {{"B1:D3", "B1"}, {"B4:D4", "B4"}, {"B1:D3", "B6"}, {"B5:D5", "B9"}, {"B1:D3", "B11"}, {"B6:D6", "B14"}},
          {"B1", "C1", "D1"}},
-        {"end row one before the start row: H = 0, P = 2", {"2", "1", "A", "B"}, withEmployees("A", 2, 2),
-         {{"A2:B1", "A1"}, {"A2:B2", "A1"}, {"A2:B1", "A3"}, {"A3:B3", "A3"}},
-         {"A1", "B1"}},
         {"two-letter end column copies A only", {"1", "1", "A", "AB"}, withEmployees("A", 2, 1),
          {{"A1:AB1", "A1"}, {"A2:AB2", "A2"}}, {"A1"}},
         {"D to AB copies no width", {"1", "1", "D", "AB"}, withEmployees("D", 2, 1),
          {{"D1:AB1", "D1"}, {"D2:AB2", "D2"}}, {}},
-        {"end column before start column: addresses as they stand", {"1", "1", "C", "A"}, withEmployees("C", 2, 1),
-         {{"C1:A1", "C1"}, {"C2:A2", "C2"}}, {}},
+        {"lower-case columns are taken in upper case", {"1", "1", "b", "c"}, withEmployees("B", 2, 1),
+         {{"B1:C1", "B1"}, {"B2:C2", "B2"}}, {"B1", "C1"}},
+        {"a merge inside the header block, or reaching out of it from inside, is fine", {"2", "3", "A", "C"},
+         [] {
+             fake::World w = withEmployees("A", 4, 1);
+             w.merges = {{"A2", "A2:A3"}, {"A3", "A2:A3"}, {"C3", "C3:C9"}};
+             return w;
+         }(),
+         {{"A2:C3", "A1"}, {"A4:C4", "A3"}}, {"A1", "B1", "C1"}},
     };
     for (auto c : cases) {
         const Outcome o = run(c.world, c.texts);
@@ -173,6 +177,7 @@ TEST(PayslipRun, CountEndsAtTheFirstEmptyCellAndBlanksCount)
     const Outcome o = run(world, kRunDefaults);
     ASSERT_EQ(o.error, "");
     EXPECT_EQ(o.result.employees, 3);
+    EXPECT_EQ(o.result.countEndedAt, "A5");
     EXPECT_EQ(pastes(o.log).back(), (std::pair<std::string, std::string>{"A4:Z4", "A8"}));
 }
 
@@ -202,19 +207,11 @@ TEST(PayslipRun, FailuresQuitWhatWasStartedInOrder)
         {"the server cannot start", kRunDefaults, {"create1"}, "cannot start", {"1:create"}, {}},
         {"the workbook cannot be opened", kRunDefaults, {"Open( /data/工资 表.xlsx )"}, "fake failure",
          {"1:Open( /data/工资 表.xlsx )", "1:Quit"}, {}},
-        {"a row setting that is no integer fails after the open and quits only the source", {"x", "1", "A", "Z"}, {},
-         "起始标题行“x”不是整数", {"1:Open( /data/工资 表.xlsx )", "1:Quit"}, {"settings"}},
-        {"an empty row setting", {"1", "", "A", "Z"}, {}, "结束标题行“”不是整数",
+        {"a setting that cannot make right strips fails after the open and quits only the source",
+         {"x", "1", "A", "Z"}, {}, "StartTitleRow \"x\" is not a whole number",
          {"1:Open( /data/工资 表.xlsx )", "1:Quit"}, {"settings"}},
-        {"an empty start column fails the count", {"1", "1", "", "Z"}, {}, "\"2\"",
+        {"an empty end column fails before the output starts", {"1", "1", "A", ""}, {}, "EndTitleCol is empty",
          {"1:Open( /data/工资 表.xlsx )", "1:Quit"}, {"settings"}},
-        {"an empty end column fails at the widths and quits both", {"1", "1", "A", ""}, {}, "结束标题列为空",
-         {"2:Worksheets.Item(1)", "1:Quit", "2:Quit"}, {"settings"}},
-        {"a lower-case end column would copy other columns", {"1", "1", "A", "c"}, {}, "不是A到Z的列字母",
-         {"1:Range(Z1).ColumnWidth", "2:Range(Z1).ColumnWidth=8.43", "1:Quit", "2:Quit"}, {"settings"}},
-        {"H below 0 fails at the first employee paste", {"3", "1", "A", "B"}, {}, "A0",
-         {"1:Range(A3:B1).Copy", "2:Range(A1).Select", "2:Paste", "1:Range(A2:B2).Copy", "1:Quit", "2:Quit"},
-         {"settings", "start 2"}},
         {"a paste fails half-way", kRunDefaults, {"Paste"}, "fake failure", {"2:Paste", "1:Quit", "2:Quit"}, {"settings", "start 2"}},
         {"showing the output fails", kRunDefaults, {"Visible=true"}, "fake failure",
          {"1:Quit", "2:Visible=true", "1:Quit", "2:Quit"}, {"settings", "start 2", "处理进度： 1 / 2 ", "处理进度： 2 / 2 "}},
@@ -230,6 +227,88 @@ TEST(PayslipRun, FailuresQuitWhatWasStartedInOrder)
         EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "2:Visible=true"), c.failOn.count("Visible=true") ? 1 : 0);
         EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "1:DisplayAlerts=false"),
                   c.failOn.count("Visible=true") ? 1 : 0) << "no DisplayAlerts on the failure path";
+    }
+}
+
+TEST(HeaderCheck, SettingsThatCannotMakeRightStripsAreRefused)
+{
+    const struct {
+        option::HeaderTexts texts;
+        const char* chinese; // empty: accepted
+        const char* english;
+    } cases[] = {
+        {{"2", "3", "A", "H"}, "", ""},
+        {{"1", "1048576", "a", "xfd"}, "", ""},
+        {{"0", "1", "A", "H"}, "起始标题行“0”不是工作表的行（1 到 1048576）", "StartTitleRow \"0\" is not a row of the sheet"},
+        {{"-2", "1", "A", "H"}, "起始标题行“-2”不是工作表的行", "StartTitleRow \"-2\" is not a row"},
+        {{"1", "1048577", "A", "H"}, "结束标题行“1048577”不是工作表的行", "EndTitleRow \"1048577\" is not a row"},
+        {{"two", "3", "A", "H"}, "起始标题行“two”不是整数", "StartTitleRow \"two\" is not a whole number"},
+        {{"1", "", "A", "H"}, "结束标题行“”不是整数", "EndTitleRow \"\" is not a whole number"},
+        {{"2", "1", "A", "H"}, "结束标题行“1”在起始标题行“2”之前", "EndTitleRow \"1\" comes before StartTitleRow \"2\""},
+        {{"1", "3", "1", "H"}, "起始标题列“1”不是列字母（A 到 XFD）", "StartTitleCol \"1\" is not a column"},
+        {{"1", "3", "A1", "H3"}, "起始标题列“A1”不是列字母", "StartTitleCol \"A1\" is not a column"},
+        {{"1", "3", "A ", "H"}, "起始标题列“A ”不是列字母", "StartTitleCol \"A \" is not a column"},
+        {{"1", "3", "$A", "H"}, "起始标题列“$A”不是列字母", "StartTitleCol \"$A\""},
+        {{"1", "3", "A", "XFE"}, "结束标题列“XFE”不是列字母", "EndTitleCol \"XFE\" is not a column"},
+        {{"1", "3", "A", "ABCD"}, "结束标题列“ABCD”不是列字母", "EndTitleCol \"ABCD\""},
+        {{"1", "3", "", "H"}, "起始标题列为空", "StartTitleCol is empty"},
+        {{"1", "3", "A", ""}, "结束标题列为空", "EndTitleCol is empty"},
+        {{"1", "3", "H", "A"}, "结束标题列“A”在起始标题列“H”之前", "EndTitleCol \"A\" comes before StartTitleCol \"H\""},
+        {{"2", "1", "H", "A"}, "结束标题行“1”在起始标题行“2”之前", "EndTitleRow"}, // the first fault in file order
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.texts.startRow + ":" + c.texts.endRow + " " + c.texts.startCol + ":" + c.texts.endCol;
+        try {
+            const payslip::StripLayout layout = payslip::checkHeaderTexts(c.texts);
+            EXPECT_STREQ(c.chinese, "") << what << " was accepted";
+            EXPECT_EQ(layout.headerAddress().find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos);
+        } catch (const payslip::RunError& e) {
+            EXPECT_EQ(payslip::describe(e, platform::Language::Chinese).rfind(c.chinese, 0), 0u)
+                << what << ": " << payslip::describe(e, platform::Language::Chinese);
+            EXPECT_NE(std::string(e.what()).find(c.english), std::string::npos) << what << ": " << e.what();
+            EXPECT_EQ(payslip::describe(e, platform::Language::English), e.what());
+        }
+    }
+    EXPECT_EQ(payslip::checkHeaderTexts({"1", "1048576", "a", "xfd"}).headerAddress(), "A1:XFD1048576");
+}
+
+TEST(PayslipRun, AHeaderBlockCuttingAMergeFromOutsideIsRefusedBeforeTheOutput)
+{
+    fake::World world = withEmployees("A", 4, 2);
+    // A title merged over A1:H3 reaches into header rows 2:3 from row 1.
+    for (const char* cell : {"A2", "B2", "H2", "A3", "H3"})
+        world.merges[cell] = "A1:H3";
+    const Outcome o = run(world, {"2", "3", "A", "H"}, true);
+    EXPECT_EQ(o.error, "the header block A2:H3 cuts through the merged cells A1:H3 (a copy takes a merged area "
+                       "whole or not at all): change the header rows or columns");
+    EXPECT_EQ(world.instances, 1);
+    EXPECT_EQ(o.log.back(), "1:Quit");
+    // The count had not started.
+    EXPECT_EQ(std::count_if(o.log.begin(), o.log.end(), [](const std::string& op) { return op.ends_with(".Value"); }), 0);
+}
+
+TEST(PayslipRun, TheCountStopsAtTheSheetsLastRowAndStripsMustFit)
+{
+    const struct {
+        const char* what;
+        std::int64_t filledTo; // column A is filled from row 2 down to here
+        std::string error;
+    } cases[] = {
+        {"as many as fit", 1 + 349525, ""},
+        {"one more than fits", 1 + 349526, "the strips of 349526 employees would pass the sheet's last row (1048576): at most 349525 fit"},
+        {"filled to the sheet's end", 1048576, "the strips of 1048575 employees would pass the sheet's last row (1048576): at most 349525 fit"},
+    };
+    for (const auto& c : cases) {
+        fake::World world;
+        world.valueRule = [&c](const std::string& address) {
+            return std::stoll(address.substr(1)) <= c.filledTo ? std::string("x") : std::string();
+        };
+        const Outcome o = run(world, kRunDefaults, true);
+        EXPECT_EQ(o.error, c.error) << c.what;
+        if (c.error.empty()) {
+            EXPECT_EQ(o.result.employees, c.filledTo - 1) << c.what;
+            EXPECT_EQ(o.result.countEndedAt, "A" + std::to_string(c.filledTo + 1)) << c.what;
+        }
     }
 }
 

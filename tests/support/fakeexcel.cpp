@@ -43,9 +43,18 @@ Range::Range(App& app, std::string address)
 
 std::string Range::valueAsText() const
 {
+    World& world = m_app.world();
+    const auto it = world.values.find(m_address);
+    if (it == world.values.end() && world.valueRule)
+        return world.valueRule(m_address);
     m_app.record("Range(" + m_address + ").Value");
-    const auto it = m_app.world().values.find(m_address);
-    return it == m_app.world().values.end() ? std::string() : it->second;
+    return it == world.values.end() ? std::string() : it->second;
+}
+
+std::string Range::MergeArea() const
+{
+    const auto it = m_app.world().merges.find(m_address);
+    return it == m_app.world().merges.end() ? m_address : it->second;
 }
 
 double Range::ColumnWidth() const

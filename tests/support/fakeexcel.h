@@ -5,6 +5,7 @@
 #include "spreadsheet/automation/address.h"
 #include "spreadsheet/automation/excel.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,8 +20,11 @@ namespace fake {
 struct World {
     std::vector<std::string> log;
     std::map<std::string, std::string> values; // source cell address -> value as text
+    // For cells not in `values`: a rule for large sheets, whose reads are not logged.
+    std::function<std::string(const std::string& address)> valueRule;
     std::map<std::string, double> widths;      // source column letters -> width
     std::set<std::string> failOn;              // operations (without instance) that throw
+    std::map<std::string, std::string> merges; // source cell address -> its merged area (not logged)
     int instances = 0;
     bool visibleShown = false;
 };
@@ -31,6 +35,7 @@ class Range final : public ss::ExcelRange {
 public:
     Range(App& app, std::string address);
     std::string valueAsText() const override;
+    std::string MergeArea() const override;
     double ColumnWidth() const override;
     void setColumnWidth(double width) override;
     void Copy() override;

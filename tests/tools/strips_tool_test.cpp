@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,9 +39,13 @@ protected:
         ini.write(bytes);
     }
 
-    Result run(const QStringList& args)
+    // Runs the tool in the C locale (English messages) unless told another.
+    Result run(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8"))
     {
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        p.setProcessEnvironment(env);
         p.start(m_tool, args);
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -68,7 +73,7 @@ TEST_F(StripsToolTest, DryRunPrintsTheLayoutAndWritesNothing)
         // Without settings: the run's defaults (sys.ini missing).
         // The title row is the header and the merged "工号" below it one employee.
         {{}, "header A1:Z1\nH 1\nP 3\nemployees 1\n"},
-        {{"--rows", "3:3", "--cols", "B:H"}, "header B3:H3\nH 1\nP 3\nemployees 4\n"},
+        {{"--rows", "2:3", "--cols", "B:H"}, "header B2:H3\nH 2\nP 4\nemployees 4\n"},
     };
     for (const auto& c : cases) {
         const Result r = run(QStringList{m_input, "--dry-run"} + c.args);
@@ -87,9 +92,7 @@ TEST_F(StripsToolTest, ReadsTheHeaderSettingsFromSysIniWithTheRunsDefaults)
     } cases[] = {
         {"[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=H\r\n", "header A2:H3\nH 2\nP 4\nemployees 4\n"},
         // A missing EndTitleCol is "Z" for the run; names match without regard to case.
-        {"[OPTION]\nstarttitlerow=3\nendtitlerow=3\n", "header A3:Z3\nH 1\nP 3\nemployees 4\n"},
-        // An empty EndTitleCol stays empty: the count works, only the widths would fail.
-        {"[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=\r\n", "header A2:3\nH 2\nP 4\nemployees 4\n"},
+        {"[OPTION]\nstarttitlerow=2\nendtitlerow=3\n", "header A2:Z3\nH 2\nP 4\nemployees 4\n"},
     };
     for (const auto& c : cases) {
         writeSysIni(c.ini);
@@ -100,10 +103,55 @@ TEST_F(StripsToolTest, ReadsTheHeaderSettingsFromSysIniWithTheRunsDefaults)
     // Arguments win over the file.
     EXPECT_EQ(run({m_input, "--dry-run", "--cols", "B:C"}).out.toStdString(), "header B2:C3\nH 2\nP 4\nemployees 4\n");
 
-    writeSysIni("[option]\r\nStartTitleRow=two\r\n");
-    const Result bad = run({m_input, "--dry-run"});
-    EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("起始标题行“two”不是整数"))) << bad.err.toStdString();
+}
+
+TEST_F(StripsToolTest, HeaderSettingsThatCannotMakeRightStripsAreRefusedBeforeAnyWork)
+{
+    const QByteArray before = hash(m_input);
+    const struct {
+        QByteArray ini; // sys.ini, or empty
+        QStringList args;
+        QString locale;
+        QString says;
+    } cases[] = {
+        {"[option]\r\nStartTitleRow=two\r\n", {}, "C.UTF-8", "StartTitleRow \"two\" is not a whole number"},
+        {"[option]\r\nStartTitleRow=two\r\n", {}, "zh_CN.UTF-8", "起始标题行“two”不是整数"},
+        // An empty EndTitleCol, as the dialog leaves it when it creates the section.
+        {"[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=\r\n", {}, "C.UTF-8",
+         "EndTitleCol is empty"},
+        {{}, {"--rows", "2:1", "--cols", "A:H"}, "C.UTF-8", "EndTitleRow \"1\" comes before StartTitleRow \"2\""},
+        {{}, {"--rows", "0:1", "--cols", "A:H"}, "zh_CN.UTF-8", "起始标题行“0”不是工作表的行"},
+        {{}, {"--rows", "2:3", "--cols", "H:A"}, "C.UTF-8", "EndTitleCol \"A\" comes before StartTitleCol \"H\""},
+        {{}, {"--rows", "2:3", "--cols", "A1:H3"}, "C.UTF-8", "StartTitleCol \"A1\" is not a column"},
+        {{}, {"--rows", "2:3", "--cols", "A:XFE"}, "C.UTF-8", "EndTitleCol \"XFE\" is not a column"},
+        // The fixture's merged header cells B2:B3 and H2:H3 reach into row 3 from row 2.
+        {{}, {"--rows", "3:3", "--cols", "B:H"}, "C.UTF-8", "the header block B3:H3 cuts through the merged cells B2:B3"},
+        {{}, {"--rows", "3:3", "--cols", "B:H"}, "zh_CN.UTF-8", "表头区域 B3:H3 截断了合并单元格 B2:B3"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(m_dir.filePath(QStringLiteral("bin/sys.ini")));
+        if (!c.ini.isEmpty())
+            writeSysIni(c.ini);
+        for (const QStringList& mode : {QStringList{"--dry-run"}, QStringList{}}) {
+            const Result r = run(QStringList{m_input} + mode + c.args, c.locale);
+            EXPECT_EQ(r.exitCode, 1) << c.says.toStdString();
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("qelvo-strips: ") + c.says)) << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QFileInfo(m_input).fileName()}) << "nothing written";
+    EXPECT_EQ(hash(m_input), before);
+}
+
+TEST_F(StripsToolTest, NoEmployeesSaysWhichCellEndedTheCount)
+{
+    const Result r = run({m_input, "--rows", "2:3", "--cols", "I:J", "-o", m_dir.filePath(QStringLiteral("out.xlsx"))});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("0 strips written to "))) << r.out.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("qelvo-strips: no employee found: the first employee cell I4 is empty\n"));
+    const Result zh = run({m_input, "--rows", "2:3", "--cols", "I:J", "--dry-run"}, QStringLiteral("zh_CN.UTF-8"));
+    EXPECT_EQ(zh.err, QStringLiteral("qelvo-strips: 没有找到员工：第一个员工单元格 I4 是空的\n"));
 }
 
 TEST_F(StripsToolTest, WritesBesideTheInputAndNeverOverAFile)
@@ -149,7 +197,7 @@ TEST_F(StripsToolTest, FailuresExitNonZeroWithAMessage)
         {{m_input, "--bogus"}, 2, "unknown option"},
         {{m_input, "-o"}, 2, "needs a value"},
         {{m_input, "-o", m_input}, 2, "salary workbook itself"},
-        {{m_input, "--rows", "a:3"}, 1, "起始标题行“a”不是整数"},
+        {{m_input, "--rows", "a:3"}, 1, "StartTitleRow \"a\" is not a whole number"},
         {{m_input, "--cols", "A:"}, 2, "FIRST:LAST"},
         {{QStringLiteral("/nonexistent/工资.xlsx")}, 1, "/nonexistent/工资.xlsx"},
         {{QStringLiteral(QELVO_TEST_DATA)}, 1, QStringLiteral(QELVO_TEST_DATA)},
