@@ -90,6 +90,8 @@ TfrmSysOption::TfrmSysOption(QWidget* owner)
 
     try {
         FormCreate();
+    } catch (const platform::IniError& e) {
+        reportSettingsFailure(e);
     } catch (const std::exception& e) {
         platform::ErrorReport::show(e);
     }
@@ -137,9 +139,21 @@ void TfrmSysOption::btnOKClick()
         }
         if (key.field == option::HeaderField::StartCol || key.field == option::HeaderField::EndCol)
             value = upperAsciiLetters(value);
-        option::writeHeaderText(ini, key.field, value.toStdString());
+        try {
+            option::writeHeaderText(ini, key.field, value.toStdString());
+        } catch (const platform::IniError& e) {
+            reportSettingsFailure(e); // the dialog stays open
+            return;
+        }
     }
     accept();
+}
+
+void TfrmSysOption::reportSettingsFailure(const platform::IniError& error)
+{
+    m_settingsFailed = true;
+    // Where and why, in the dialog's language; the standard error report shows it.
+    platform::ErrorReport::show(QString::fromStdString(platform::describe(error, platform::Language::Chinese)));
 }
 
 void TfrmSysOption::keyPressEvent(QKeyEvent* event)

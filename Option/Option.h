@@ -7,6 +7,9 @@
 namespace option {
 enum class HeaderField;
 }
+namespace platform {
+class IniError;
+}
 
 class TQvButton;
 class TQvEdit;
@@ -41,11 +44,19 @@ public:
     void FormCreate();
     void btnOKClick();
 
+    // Whether sys.ini refused a write while the dialog was open (the message said where and
+    // why). Closed without OK after that, the dialog ends the run: what the file holds is not
+    // what the clerk confirmed.
+    bool settingsFailed() const { return m_settingsFailed; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TQvEdit* editOf(option::HeaderField field) const;
+    void reportSettingsFailure(const platform::IniError& error);
+
+    bool m_settingsFailed = false;
 };
 
 // The instance while one exists, as the forms expect; null otherwise.

@@ -32,6 +32,9 @@ HeaderTexts defaultHeaderTexts(Reader reader)
 
 HeaderTexts readHeaderTexts(const platform::IniProfile& ini, Reader reader)
 {
+    // A file that is there but cannot be read would give the defaults and wrong strips.
+    if (reader == Reader::Run)
+        ini.checkReadable();
     HeaderTexts texts;
     for (const HeaderKey& key : kHeaderKeys)
         texts[key.field] = ini.readString(kSection, key.name, reader == Reader::Dialog ? key.dialogDefault : key.runDefault);

@@ -62,7 +62,8 @@ struct HeaderTexts {
 // What a reader gets from a section that holds none of the keys.
 HeaderTexts defaultHeaderTexts(Reader reader);
 
-// Reads the four keys, in order, with the reader's defaults.
+// Reads the four keys, in order, with the reader's defaults. For the run, a file that is there
+// but cannot be read throws platform::IniReadError instead of giving the defaults.
 HeaderTexts readHeaderTexts(const platform::IniProfile& ini, Reader reader);
 
 // The dialog's creation: a missing file is created empty, and a missing section (one with no key)

@@ -321,7 +321,11 @@ void TfrmZedivIRT::qvbtbtnExportClick()
     try {
         {
             TfrmSysOption dialog(this);
-            platform::ModalService::exec(dialog);
+            const int closed = platform::ModalService::exec(dialog);
+            // The dialog said why sys.ini could not be written; closed without OK, the file does
+            // not hold what the clerk confirmed, so there is nothing to run with.
+            if (dialog.settingsFailed() && closed != QDialog::Accepted)
+                return;
         }
         payslip::RunObserver observer;
         observer.readSettings = [] {

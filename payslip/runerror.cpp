@@ -3,6 +3,7 @@
 #include "payslip/runerror.h"
 
 #include "Option/headersettings.h"
+#include "platform/inierror.h"
 
 namespace payslip {
 
@@ -73,6 +74,8 @@ std::string describeFailure(const std::exception& error, Language language)
 {
     if (const auto* run = dynamic_cast<const RunError*>(&error))
         return describe(*run, language);
+    if (const auto* ini = dynamic_cast<const platform::IniError*>(&error))
+        return platform::describe(*ini, language);
     return error.what();
 }
 

@@ -8,8 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -121,17 +119,146 @@ SectionSpan findSection(const std::string& text, const std::vector<Line>& lines,
     return span;
 }
 
+// How the file's bytes hold its text; a write keeps it.
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be };
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 (after its mark) as UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is
+// dropped.
+std::string fromUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return char32_t(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string toUtf16(std::string_view text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto put = [&](char32_t u) {
+        const char hi = char(u >> 8), lo = char(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        char32_t c = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+        for (int k = 1; k < len && i + std::size_t(k) < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3F);
+        i += std::size_t(len);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
+// The file's text as UTF-8 without a byte-order mark, and how the file holds it.
+std::string decode(const std::string& raw, Encoding& encoding)
+{
+    if (raw.starts_with("\xEF\xBB\xBF")) {
+        encoding = Encoding::Utf8Bom;
+        return raw.substr(3);
+    }
+    if (raw.starts_with("\xFF\xFE")) {
+        encoding = Encoding::Utf16Le;
+        return fromUtf16(std::string_view(raw).substr(2), false);
+    }
+    if (raw.starts_with("\xFE\xFF")) {
+        encoding = Encoding::Utf16Be;
+        return fromUtf16(std::string_view(raw).substr(2), true);
+    }
+    encoding = Encoding::Utf8;
+    return raw;
+}
+
+std::string encode(const std::string& text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8Bom: return "\xEF\xBB\xBF" + text;
+    case Encoding::Utf16Le: return toUtf16(text, false);
+    case Encoding::Utf16Be: return toUtf16(text, true);
+    case Encoding::Utf8: break;
+    }
+    return text;
+}
+
+// The file's text (decoded), or false with the reason in `err`.
+bool readFile(const std::string& path, std::string& out, Encoding& encoding, int& err)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    std::string raw;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = errno; // EISDIR for a folder
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        raw.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    out = decode(raw, encoding);
+    return true;
+}
+
 bool readFile(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad())
-        return false;
-    out = std::move(buf).str();
-    return true;
+    Encoding encoding;
+    int err = 0;
+    return readFile(path, out, encoding, err);
 }
 
 // Cuts a UTF-8 text to at most `limit` bytes without splitting a character.
@@ -186,14 +313,15 @@ void replaceFile(const std::string& path, const std::string& text)
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && ::access(target.c_str(), W_OK) != 0)
-        throw IniWriteError(path);
+        throw IniWriteError(path, errno);
     makeDirs(parentDir(target));
 
     std::string tmp = target + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        throw IniWriteError(path);
+        throw IniWriteError(path, errno);
     bool ok = true;
+    int err = 0;
     std::size_t done = 0;
     while (ok && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -202,28 +330,33 @@ void replaceFile(const std::string& path, const std::string& text)
         ok = n > 0;
         if (ok)
             done += std::size_t(n);
+        else
+            err = n < 0 ? errno : ENOSPC;
     }
+    auto step = [&](bool succeeded) {
+        if (!succeeded && ok) {
+            ok = false;
+            err = errno;
+        }
+    };
     if (ok) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~mask)) == 0;
+        step(::fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~mask)) == 0);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
+    step(::fsync(fd) == 0);
+    step(::close(fd) == 0);
+    if (ok)
+        step(::rename(tmp.c_str(), target.c_str()) == 0);
+    if (!ok) {
         ::unlink(tmp.c_str());
-        throw IniWriteError(path);
+        throw IniWriteError(path, err);
     }
 }
 
 std::string g_sysIniOverride;
 
 } // namespace
-
-IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path)
-{
-}
 
 IniProfile::IniProfile(std::string path)
     : m_path(std::move(path))
@@ -282,10 +415,15 @@ bool IniProfile::sectionExists(std::string_view section) const
 void IniProfile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
     std::string text;
+    Encoding encoding = Encoding::Utf8;
     struct stat st {};
     const bool exists = ::stat(m_path.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || !readFile(m_path, text)))
-        throw IniWriteError(m_path);
+    if (exists && S_ISDIR(st.st_mode))
+        throw IniWriteError(m_path, EISDIR);
+    if (exists && !S_ISREG(st.st_mode))
+        throw IniWriteError(m_path, EINVAL);
+    if (int err = 0; exists && !readFile(m_path, text, encoding, err))
+        throw IniWriteError(m_path, err);
 
     const std::string keyText = oneLine(trimBlanks(key));
     const std::string valueText = oneLine(value);
@@ -297,7 +435,7 @@ void IniProfile::writeString(std::string_view section, std::string_view key, std
             text += "\r\n";
         text.append("[").append(oneLine(trimBlanks(section))).append("]\r\n");
         text.append(keyText).append("=").append(valueText).append("\r\n");
-        replaceFile(m_path, text);
+        replaceFile(m_path, encode(text, encoding));
         return;
     }
 
@@ -308,7 +446,7 @@ void IniProfile::writeString(std::string_view section, std::string_view key, std
             continue;
         if (sameName(p.name, key)) {
             text.replace(p.valueBegin, lines[i].end - p.valueBegin, valueText);
-            replaceFile(m_path, text);
+            replaceFile(m_path, encode(text, encoding));
             return;
         }
         lastKey = i;
@@ -320,7 +458,23 @@ void IniProfile::writeString(std::string_view section, std::string_view key, std
         insert.append("\r\n");
     insert.append(keyText).append("=").append(valueText).append("\r\n");
     text.insert(after.next, insert);
-    replaceFile(m_path, text);
+    replaceFile(m_path, encode(text, encoding));
+}
+
+void IniProfile::checkReadable() const
+{
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            throw IniReadError(m_path, errno);
+        return;
+    }
+    if (S_ISDIR(st.st_mode))
+        throw IniReadError(m_path, EISDIR);
+    std::string text;
+    Encoding encoding;
+    if (int err = 0; !readFile(m_path, text, encoding, err))
+        throw IniReadError(m_path, err);
 }
 
 bool IniProfile::fileExists() const
@@ -334,9 +488,11 @@ void IniProfile::createEmpty() const
     makeDirs(parentDir(m_path));
     const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (errno == EEXIST && fileExists())
+        const int err = errno;
+        if (err == EEXIST && fileExists())
             return;
-        throw IniWriteError(m_path);
+        struct stat st {};
+        throw IniWriteError(m_path, err == EEXIST && ::stat(m_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : err);
     }
     ::close(fd);
 }

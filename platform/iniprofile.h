@@ -2,18 +2,13 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
-#include <stdexcept>
+#include "platform/inierror.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
-
-// A write to the settings file that the system refused. The text is "Unable to write to <path>".
-class IniWriteError : public std::runtime_error {
-public:
-    explicit IniWriteError(const std::string& path);
-};
 
 // The settings-file object: reads and writes keys of an INI file with the rules of the classic
 // profile functions, so files stay interchangeable with those written elsewhere.
@@ -22,13 +17,17 @@ public:
 // section and key names match without regard to letter case; blanks around a value and one pair of
 // enclosing quotation marks are dropped; at most 2,047 bytes of a value are returned (never half a
 // UTF-8 sequence). The first of duplicate sections or keys wins. A file that cannot be read reads
-// as empty: reading never fails.
+// as empty: reading never fails; checkReadable() tells such a file apart from a missing one.
+//
+// Encodings, as the profile functions read them: UTF-8 (the ANSI text of this platform), with
+// or without a leading byte-order mark, and UTF-16 with its mark (little or big endian). A
+// write keeps the file's encoding and its mark.
 //
 // Writing goes straight to the file (nothing is cached, so two programs can share the file):
 // an existing key gets its new value in its own line; a new key goes to the end of its section; a
 // missing section goes to the end of the file; a missing file is created. Every other byte of the
-// file is kept. New lines end in CR LF. A refused write throws IniWriteError and leaves the file as
-// it was (the new text is written beside it and renamed over it).
+// file is kept. New lines end in CR LF. A refused write throws IniWriteError with the system's
+// reason and leaves the file as it was (the new text is written beside it and renamed over it).
 class IniProfile {
 public:
     explicit IniProfile(std::string path);
@@ -42,6 +41,10 @@ public:
     std::vector<std::string> readSection(std::string_view section) const;
     // A section counts as present only when it holds at least one key.
     bool sectionExists(std::string_view section) const;
+
+    // Throws IniReadError when the file is there but cannot be read (no permission, a folder,
+    // a folder on its path that may not be entered); a missing file is fine.
+    void checkReadable() const;
 
     bool fileExists() const;
     // Creates the file empty (0 bytes); throws IniWriteError when that is refused.

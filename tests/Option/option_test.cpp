@@ -156,9 +156,11 @@ TEST_F(OptionTest, RefusedWritesAreReportedAndLeaveTheDialogUsable)
     const QString blocked = m_dir.filePath(QStringLiteral("blocker/sys.ini"));
     const ServiceScope iniScope{platform::setSysIniPathForTesting, blocked.toStdString()};
 
+    const QString says = QStringLiteral("无法写入设置文件“%1”：路径中有一项不是文件夹").arg(blocked);
     TfrmSysOption dialog(nullptr);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, QStringLiteral("Unable to write to ") + blocked);
+    EXPECT_EQ(m_boxes[0].text, says) << "where and why";
+    EXPECT_TRUE(dialog.settingsFailed());
     EXPECT_EQ(m_boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(fields(dialog), (QStringList{"1", "1", "1", "1"})) << "designed texts stay";
 
@@ -167,7 +169,7 @@ TEST_F(OptionTest, RefusedWritesAreReportedAndLeaveTheDialogUsable)
     fill(dialog, {"1", "2", "A", "B"});
     QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, QStringLiteral("Unable to write to ") + blocked);
+    EXPECT_EQ(m_boxes[0].text, says);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }

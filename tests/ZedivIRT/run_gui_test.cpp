@@ -148,6 +148,30 @@ TEST_P(RunGuiTest, AFailedRunSaysWhyAndWritesNothing)
     EXPECT_EQ(w.pb1->value(), 0) << "the failure came before the progress started";
 }
 
+TEST_P(RunGuiTest, ASysIniThatCannotBeWrittenEndsWithoutARunWhenTheDialogIsClosed)
+{
+    // A file where the folder of sys.ini should be refuses every write, root's too.
+    QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString ini = m_dir.filePath(QStringLiteral("blocker/sys.ini"));
+    const ServiceScope iniScope{platform::setSysIniPathForTesting, ini.toStdString()};
+    // The clerk tries OK (refused again), then closes the dialog by its close box.
+    const ServiceScope modals{platform::ModalService::setHandler, [this](QDialog& d) {
+                                  ++m_dialogs;
+                                  static_cast<TfrmSysOption&>(d).btnOKClick();
+                                  d.reject();
+                                  return d.result();
+                              }};
+    TfrmZedivIRT w(servers());
+    w.edtExcelPath->setText(m_input);
+    QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+    const QString says = QStringLiteral("无法写入设置文件“%1”：路径中有一项不是文件夹").arg(ini);
+    EXPECT_EQ(m_boxes, (QStringList{says, says})) << "on opening and on OK; nothing after the close";
+    EXPECT_TRUE(m_shown.empty()) << "no run";
+    EXPECT_EQ(w.pb1->maximum(), 100) << "the progress was not touched";
+}
+
 TEST_P(RunGuiTest, CloseAndSecondRunWhileRunningWaitForTheEnd)
 {
     TfrmZedivIRT w(servers());

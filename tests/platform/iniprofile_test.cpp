@@ -35,6 +35,18 @@ void spit(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A text as a UTF-16 file holds it: the byte-order mark, then the code units.
+std::string utf16(std::u16string_view text, bool bigEndian = false)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : text) {
+        const char hi = char(u >> 8), lo = char(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
 class IniTest : public ::testing::Test {
 protected:
     std::string path() const { return m_dir.filePath(QStringLiteral("sys.ini")).toStdString(); }
@@ -85,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"value cut to 2047 bytes", "[option]\r\nK=" + kLong + "\r\n", "option", "K", "", std::string(2047, 'x')},
         ReadCase{"cut never splits a character", "[option]\r\nK=" + kChinese + "\r\n", "option", "K", "", std::string(2046, 'a')},
         ReadCase{"Chinese value", "[option]\r\nK=工资表\r\n", "option", "K", "", "工资表"},
-        ReadCase{"binary garbage reads as defaults", bytes("\x00\xff[opt\x01ion]\x7f=\x80\r\n\x00K"), "option", "K", "d", "d"}));
+        ReadCase{"binary garbage reads as defaults", bytes("\x00\xff[opt\x01ion]\x7f=\x80\r\n\x00K"), "option", "K", "d", "d"},
+        ReadCase{"a UTF-8 byte-order mark (Notepad's) is skipped", "\xEF\xBB\xBF[option]\r\nStartTitleRow=2\r\n", "option",
+                 "StartTitleRow", "1", "2"},
+        ReadCase{"UTF-16 with its mark", utf16(u"[option]\r\nEndTitleCol=H\r\nK=工资\r\n"), "option", "K", "", "工资"},
+        ReadCase{"UTF-16 big endian", utf16(u"[option]\r\nEndTitleCol=H\r\n", true), "option", "EndTitleCol", "Z", "H"},
+        ReadCase{"UTF-16 beyond the basic plane", utf16(u"[option]\r\nK=\U00020BB7\r\n"), "option", "K", "", "\U00020BB7"}));
 
 TEST_F(IniTest, SectionCountsOnlyWithAKey)
 {
@@ -149,7 +166,46 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"line breaks in a value cannot make new lines", "-",
                   {{"K", "a\r\nL=b"}}, "[option]\r\nK=a  L=b\r\n"},
         WriteCase{"binary garbage elsewhere survives", bytes("\x00\xff\r\n[option]\r\nK=1\r\n"),
-                  {{"K", "2"}}, bytes("\x00\xff\r\n[option]\r\nK=2\r\n")}));
+                  {{"K", "2"}}, bytes("\x00\xff\r\n[option]\r\nK=2\r\n")},
+        WriteCase{"a UTF-8 mark is kept", "\xEF\xBB\xBF[option]\r\nK=1\r\n", {{"K", "2"}, {"L", "行"}},
+                  "\xEF\xBB\xBF[option]\r\nK=2\r\nL=行\r\n"},
+        WriteCase{"a UTF-16 file stays UTF-16", utf16(u"[option]\r\nK=1\r\n"), {{"K", "工资"}},
+                  utf16(u"[option]\r\nK=工资\r\n")},
+        WriteCase{"a big-endian one too", utf16(u"[a]\r\n", true), {{"K", "v"}},
+                  utf16(u"[a]\r\n[option]\r\nK=v\r\n", true)}));
+
+TEST_F(IniTest, AFileThatIsThereButCannotBeReadIsSaid)
+{
+    // Missing: nothing to say, the defaults apply.
+    EXPECT_NO_THROW(IniProfile(path()).checkReadable());
+    spit(path(), "[option]\r\nK=1\r\n");
+    EXPECT_NO_THROW(IniProfile(path()).checkReadable());
+
+    // No permission to read it: as `nobody` when the suite runs as root.
+    ::chmod(path().c_str(), 0200);
+    ASSERT_EQ(testsupport::handToUnprivileged(m_dir.path().toStdString()), "");
+    EXPECT_EQ(testsupport::runUnprivileged([&]() -> std::string {
+                  try {
+                      IniProfile(path()).checkReadable();
+                  } catch (const platform::IniReadError& e) {
+                      const std::string expected = "Unable to read " + path() + ": permission denied";
+                      return e.what() == expected ? std::string() : "said: " + std::string(e.what());
+                  }
+                  return "an unreadable file passed";
+              }),
+              "");
+
+    // A folder where the file should be.
+    const std::string folder = m_dir.filePath(QStringLiteral("folder.ini")).toStdString();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    try {
+        IniProfile(folder).checkReadable();
+        ADD_FAILURE() << "a folder passed";
+    } catch (const platform::IniReadError& e) {
+        EXPECT_EQ(platform::describe(e, platform::Language::Chinese), "无法读取设置文件“" + folder + "”：这是一个文件夹");
+        EXPECT_EQ(std::string(e.what()), "Unable to read " + folder + ": it is a folder");
+    }
+}
 
 TEST_F(IniTest, RefusedWriteNamesTheFileAndChangesNothing)
 {
@@ -161,7 +217,9 @@ TEST_F(IniTest, RefusedWriteNamesTheFileAndChangesNothing)
         ini.writeString("option", "K", "v");
         FAIL() << "write should be refused";
     } catch (const IniWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + blocked);
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + blocked + ": a part of the path is not a folder");
+        EXPECT_EQ(platform::describe(e, platform::Language::Chinese),
+                  "无法写入设置文件“" + blocked + "”：路径中有一项不是文件夹");
     }
     EXPECT_THROW(ini.createEmpty(), IniWriteError);
 

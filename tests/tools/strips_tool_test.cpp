@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/model/dump.h"
+#include "tests/support/unprivileged.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,14 +40,24 @@ protected:
         ini.write(bytes);
     }
 
-    // Runs the tool in the C locale (English messages) unless told another.
-    Result run(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8"))
+    // Runs the tool in the C locale (English messages) unless told another. `unprivileged`:
+    // as the user nobody when the suite runs as root (CI does), so that permissions hold.
+    Result run(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8"), bool unprivileged = false)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_ALL"), locale);
         p.setProcessEnvironment(env);
-        p.start(m_tool, args);
+        if (unprivileged && testsupport::runningAsRoot()) {
+            EXPECT_EQ(testsupport::handToUnprivileged(m_dir.path().toStdString()), "");
+            const passwd* pw = ::getpwnam("nobody");
+            p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(pw->pw_uid),
+                                                           QStringLiteral("--regid=%1").arg(pw->pw_gid),
+                                                           QStringLiteral("--clear-groups"), QStringLiteral("--"), m_tool}
+                                                   + args);
+        } else {
+            p.start(m_tool, args);
+        }
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
@@ -142,6 +153,40 @@ TEST_F(StripsToolTest, HeaderSettingsThatCannotMakeRightStripsAreRefusedBeforeAn
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QFileInfo(m_input).fileName()}) << "nothing written";
     EXPECT_EQ(hash(m_input), before);
+}
+
+TEST_F(StripsToolTest, SysIniProblemsAreSaidNotHidden)
+{
+    const QString ini = m_dir.filePath(QStringLiteral("bin/sys.ini"));
+    const QByteArray settings = "[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=H\r\n";
+    const QString layout = QStringLiteral("header A2:H3\nH 2\nP 4\nemployees 4\n");
+
+    // Notepad's byte-order mark; a UTF-16 file with its mark, as the profile functions read it.
+    writeSysIni("\xEF\xBB\xBF" + settings);
+    EXPECT_EQ(run({m_input, "--dry-run"}).out, layout);
+    QByteArray wide("\xFF\xFE", 2);
+    for (const char c : settings)
+        wide.append(c).append('\0');
+    writeSysIni(wide);
+    EXPECT_EQ(run({m_input, "--dry-run"}).out, layout);
+
+    // There but unreadable: the defaults A1:Z1 would make one garbage strip.
+    QFile::setPermissions(ini, QFile::WriteOwner);
+    Result r = run({m_input, "--dry-run"}, QStringLiteral("C.UTF-8"), true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("qelvo-strips: Unable to read %1: permission denied\n").arg(ini));
+    EXPECT_TRUE(r.out.isEmpty());
+    r = run({m_input}, QStringLiteral("zh_CN.UTF-8"), true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("qelvo-strips: 无法读取设置文件“%1”：没有权限\n").arg(ini));
+
+    // A folder where the file should be.
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkdir(ini));
+    r = run({m_input, "--dry-run"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("qelvo-strips: Unable to read %1: it is a folder\n").arg(ini));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QFileInfo(m_input).fileName()}) << "nothing written";
 }
 
 TEST_F(StripsToolTest, NoEmployeesSaysWhichCellEndedTheCount)
