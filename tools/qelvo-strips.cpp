@@ -6,13 +6,16 @@
 #include "Option/headersettings.h"
 #include "payslip/strips.h"
 #include "platform/iniprofile.h"
+#include "platform/stagedoutput.h"
 #include "spreadsheet/automation/engineapplication.h"
 #include "spreadsheet/export/xlsxwriter.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -33,12 +36,13 @@ workbook is only read, never written.
 
 Options:
   -o, --output OUT.xlsx  where to write the strips (default: beside the input, named
-                         NAME-工资条.xlsx)
+                         NAME-工资条.xlsx); "-" writes the workbook to standard output
       --rows FIRST:LAST  header rows, e.g. 2:3 (default: StartTitleRow and EndTitleRow of sys.ini)
       --cols FIRST:LAST  header columns, e.g. A:H (default: StartTitleCol and EndTitleCol)
       --dry-run          print the header block address, the header height H, the strip pitch P
                          and the number of employees; write nothing
-  -f, --force            replace an existing output file
+  -f, --force            replace an existing output file (a regular file only, never the
+                         salary workbook)
   -q, --quiet            no progress bar and no summary line
   -h, --help             this text
 
@@ -120,10 +124,14 @@ std::string defaultOutput(const std::string& input)
     return (in.parent_path() / (in.stem().string() + "-工资条.xlsx")).string();
 }
 
-bool sameFile(const std::string& a, const std::string& b)
+// The finished workbook to standard output, whole.
+void copyToStdout(const std::string& path)
 {
-    std::error_code ec;
-    return fs::exists(b, ec) && fs::equivalent(a, b, ec);
+    std::ifstream in(path, std::ios::binary);
+    std::cout << in.rdbuf();
+    std::cout.flush();
+    if (!in || !std::cout)
+        throw platform::OutputError(platform::OutputError::Kind::CannotWrite, "standard output", EIO);
 }
 
 // A bar on the terminal, redrawn at most ten times a second; nothing when stderr is no terminal.
@@ -164,15 +172,26 @@ private:
 int main(int argc, char** argv)
 {
     const Options o = parse(argc, argv);
-    const std::string output = o.output.empty() ? defaultOutput(o.input) : o.output;
+    const platform::Language language = platform::localeLanguage();
+    // "-o -": the workbook goes to standard output.
+    const bool toStdout = o.output == "-";
+    const std::string output = toStdout ? std::string() : o.output.empty() ? defaultOutput(o.input) : o.output;
+    const std::vector<platform::ProtectedFile> protect = {{o.input, platform::OutputError::Kind::SalaryWorkbook}};
 
-    if (!o.dryRun) {
-        std::error_code ec;
-        if (sameFile(o.input, output))
-            usage("the output would replace the salary workbook itself");
-        if (fs::exists(output, ec) && !o.force) {
-            std::cerr << "qelvo-strips: " << output << " exists; use --force to replace it\n";
-            return kOutputRefused;
+    // The output's own faults are told before the run's work; the install at the end checks
+    // again, since another run or program may create the file meanwhile.
+    auto outputFailure = [&](const platform::OutputError& e) {
+        std::cerr << "qelvo-strips: " << platform::describe(e, language);
+        if (e.kind() == platform::OutputError::Kind::Exists)
+            std::cerr << (language == platform::Language::Chinese ? "；要替换它请用 --force" : "; use --force to replace it");
+        std::cerr << "\n";
+        return e.kind() == platform::OutputError::Kind::SalaryWorkbook ? kUsage : kOutputRefused;
+    };
+    if (!o.dryRun && !toStdout) {
+        try {
+            platform::checkOutput(output, o.force, protect);
+        } catch (const platform::OutputError& e) {
+            return outputFailure(e);
         }
     }
 
@@ -224,14 +243,23 @@ int main(int argc, char** argv)
         return kRunFailed;
     }
     try {
-        ss::writeXlsx(*strips, output, ss::Compression::Fast);
+        // Written in a private folder beside OUT (removed on Ctrl-C, SIGTERM or SIGHUP too),
+        // then put in place whole, never over a file that appeared meanwhile unless --force.
+        platform::StagedOutput staged(output, o.force, protect);
+        ss::writeXlsx(*strips, staged.path(), ss::Compression::Fast);
+        if (toStdout)
+            copyToStdout(staged.path());
+        else
+            staged.install();
+    } catch (const platform::OutputError& e) {
+        return outputFailure(e);
     } catch (const std::exception& e) {
         std::cerr << "qelvo-strips: " << e.what() << "\n";
         return kOutputRefused;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!o.quiet)
-        std::printf("%lld strips written to %s in %.2f s\n", static_cast<long long>(result.employees),
-                     output.c_str(), seconds);
+        std::fprintf(toStdout ? stderr : stdout, "%lld strips written to %s in %.2f s\n",
+                     static_cast<long long>(result.employees), toStdout ? "standard output" : output.c_str(), seconds);
     return kOk;
 }

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
+#include "spreadsheet/export/xlsxwriter.h"
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/model/dump.h"
 #include "tests/support/unprivileged.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -254,6 +260,92 @@ TEST_F(StripsToolTest, FailuresExitNonZeroWithAMessage)
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
     EXPECT_EQ(hash(m_input), before);
+}
+
+TEST_F(StripsToolTest, OutputsThatMustNotBeReplacedAreRefusedAndStdoutIsWelcome)
+{
+    const QByteArray before = hash(m_input);
+    const QStringList layout = {"--rows", "2:3", "--cols", "A:H"};
+    // A device, a pipe: --force replaces regular files only.
+    ASSERT_EQ(::mkfifo(m_dir.filePath(QStringLiteral("fifo")).toLocal8Bit().constData(), 0600), 0);
+    for (const QString& target : {QStringLiteral("/dev/null"), m_dir.filePath(QStringLiteral("fifo"))}) {
+        const Result r = run(QStringList{m_input, "--force", "-o", target} + layout);
+        EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(target + QStringLiteral(" is not a regular file"))) << r.err.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is still the device";
+
+    // A link to the salary workbook is the salary workbook, --force or not.
+    const QString link = m_dir.filePath(QStringLiteral("link.xlsx"));
+    ASSERT_TRUE(QFile::link(m_input, link));
+    Result r = run(QStringList{m_input, "--force", "-o", link} + layout, QStringLiteral("zh_CN.UTF-8"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("输出会替换工资表本身"))) << r.err.toStdString();
+
+    // "-o -": the workbook on standard output, the summary on standard error.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(m_tool, QStringList{m_input, "-o", "-"} + layout);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardError().startsWith("4 strips written to standard output"));
+    const QString piped = m_dir.filePath(QStringLiteral("piped.xlsx"));
+    {
+        QFile f(piped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(p.readAllStandardOutput());
+    }
+    const auto strips = ss::readWorkbook(piped.toStdString());
+    EXPECT_EQ(strips->sheet(0).cell(2, 0)->number, 1001);
+    QFile::remove(piped);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::System),
+              (QStringList{"fifo", "link.xlsx", QFileInfo(m_input).fileName()}))
+        << "no temporary file left";
+    EXPECT_EQ(hash(m_input), before);
+}
+
+TEST_F(StripsToolTest, ASignalWhileWritingLeavesNoTemporaryFile)
+{
+    // A payroll large enough that writing its strips takes a while.
+    const QString big = m_dir.filePath(QStringLiteral("big.xlsx"));
+    {
+        ss::Workbook book;
+        ss::Sheet& sheet = book.addSheet("工资表");
+        for (ss::ColIndex c = 0; c < 8; ++c)
+            sheet.setText(0, c, "项目" + std::to_string(c));
+        for (ss::RowIndex r = 1; r <= 60000; ++r) {
+            sheet.setText(r, 0, "员工" + std::to_string(r));
+            for (ss::ColIndex c = 1; c < 8; ++c)
+                sheet.setNumber(r, c, double(r) * c + 0.25);
+        }
+        ss::writeXlsx(book, big.toStdString(), ss::Compression::Fast);
+    }
+    const QString out = m_dir.filePath(QStringLiteral("out.xlsx"));
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        QProcess p;
+        p.start(m_tool, {big, "--rows", "1:1", "--cols", "A:H", "-o", out});
+        ASSERT_TRUE(p.waitForStarted());
+        // The writer is at work once its own temporary file shows in the private folder.
+        const QDeadlineTimer deadline(60000);
+        bool writing = false;
+        while (!writing && !deadline.hasExpired() && p.state() == QProcess::Running) {
+            for (const QString& folder : QDir(m_dir.path()).entryList({"out.xlsx.*"}, QDir::Dirs | QDir::NoDotAndDotDot))
+                writing = writing || !QDir(m_dir.filePath(folder)).entryList({"out.xlsx.*"}, QDir::Files).isEmpty();
+            if (!writing)
+                p.waitForFinished(2);
+        }
+        ASSERT_TRUE(writing) << "the write was not seen";
+        ::kill(pid_t(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended by the signal " << sig;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  (QStringList{"big.xlsx", "bin", QFileInfo(m_input).fileName()}))
+            << "signal " << sig;
+    }
 }
 
 TEST_F(StripsToolTest, HelpDocumentsEveryOption)
