@@ -274,6 +274,8 @@ void Clipboard::paste(const std::shared_ptr<Workbook>& book, Sheet& sheet, RowIn
     for (const ClipboardBlock::BlockRow& r : m_block.rows)
         writeRow(sheet.rowForWrite(row + r.offset), col, m_block.rowCells(r), cellRemap, *book);
     pasteMerges(sheet, area, remap);
+    // The destination now holds cells of the block's files: saving it must not replace them.
+    book->addSourceFilesOf(*m_block.source);
 }
 
 void Clipboard::releaseSource(const Workbook& book)
@@ -283,6 +285,7 @@ void Clipboard::releaseSource(const Workbook& book)
     // Move the block's strings and styles onto a workbook of the clipboard's own.
     auto own = std::make_shared<Workbook>();
     own->setDate1904(book.date1904()); // the serials still count in the source's system
+    own->addSourceFilesOf(book);
     std::vector<StyleId> styles(book.styles().size(), kUnmapped);
     for (Cell& cell : m_block.cells) {
         StyleId& style = styles[cell.style];

@@ -10,6 +10,7 @@
 #include "spreadsheet/import/zippackage.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -201,7 +202,17 @@ FileFormat detectFormat(const std::string& path)
     return FileFormat::Unknown;
 }
 
-std::unique_ptr<Workbook> readWorkbook(const std::string& path)
+namespace {
+
+std::string absolutePath(const std::string& path)
+{
+    if (path.starts_with('/'))
+        return path;
+    char cwd[PATH_MAX];
+    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
+
+std::unique_ptr<Workbook> readFileWorkbook(const std::string& path)
 {
     return guarded(path, [&]() -> std::unique_ptr<Workbook> {
         struct stat st;
@@ -225,6 +236,15 @@ std::unique_ptr<Workbook> readWorkbook(const std::string& path)
         }
         notAWorkbook(path);
     });
+}
+
+} // namespace
+
+std::unique_ptr<Workbook> readWorkbook(const std::string& path)
+{
+    std::unique_ptr<Workbook> book = readFileWorkbook(path);
+    book->addSourceFile(absolutePath(path));
+    return book;
 }
 
 std::unique_ptr<Workbook> readWorkbookFromMemory(const void* data, std::size_t size,

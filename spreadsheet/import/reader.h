@@ -17,7 +17,8 @@ enum class FileFormat { Unknown, Xlsx, Ods, Xls };
 FileFormat detectFormat(const std::string& path);
 
 // Reads any workbook the engine knows, choosing the reader by content. Throws FileError with
-// a message that names the file and the fault; never writes to the file.
+// a message that names the file and the fault; never writes to the file. The workbook names
+// the file (absolute) among its sourceFiles.
 std::unique_ptr<Workbook> readWorkbook(const std::string& path);
 
 // The same from bytes in memory (the fuzzers' entry); `name` stands for the file in messages.

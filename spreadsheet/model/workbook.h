@@ -5,6 +5,7 @@
 #include "spreadsheet/model/sheet.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ss {
@@ -30,6 +31,12 @@ public:
     std::size_t activeSheet() const { return m_active; }
     void setActiveSheet(std::size_t index);
 
+    // The files whose cells this workbook holds: the one it was read from and those of the
+    // blocks pasted into it (absolute paths). A save of it must never replace them.
+    const std::vector<std::string>& sourceFiles() const { return m_sourceFiles; }
+    void addSourceFile(const std::string& path);
+    void addSourceFilesOf(const Workbook& other);
+
     // Serial dates count from 1904-01-01 instead of 1899-12-30.
     bool date1904() const { return m_date1904; }
     void setDate1904(bool on) { m_date1904 = on; }
@@ -39,6 +46,7 @@ private:
     StyleTable m_styles;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     std::size_t m_active = 0;
+    std::vector<std::string> m_sourceFiles;
     bool m_date1904 = false;
 };
 

@@ -65,6 +65,10 @@ qint64 showDetached(const ss::Workbook& book, const HandoverOptions& options)
     ss::writeBookImage(book, QFile::encodeName(path).toStdString());
 
     QStringList args{QStringLiteral("--handover"), path, QStringLiteral("--title"), options.title};
+    // The files the workbook's cells came from (the salary workbook): the window never saves
+    // over them.
+    for (const std::string& source : book.sourceFiles())
+        args << QStringLiteral("--protect") << QFile::decodeName(QByteArray::fromStdString(source));
     args += options.extraArguments;
     qint64 pid = 0;
     if (!QProcess::startDetached(program, args, QString(), &pid))

@@ -25,8 +25,10 @@ struct HandoverOptions {
 // Shows a workbook in a spreadsheet window of its own process, which stays with the user after
 // this process ends: writes the workbook as a book image (ss::writeBookImage, uncompressed) into
 // a new private folder under the temporary directory (folder 0700, file 0600), then starts
-// `qelvo-sheet --handover FILE --title TITLE` detached. The window reads the file, deletes it
-// and its folder, and shows the workbook as untitled and unsaved (Save As writes .xlsx).
+// `qelvo-sheet --handover FILE --title TITLE` detached, with `--protect PATH` for each of the
+// workbook's sourceFiles (the salary workbook of a run), which the window's saves and exports
+// refuse to replace. The window reads the file, deletes it and its folder, and shows the
+// workbook as untitled and unsaved (Save As writes .xlsx).
 // Returns the window's process id. Throws ss::Error when the file cannot be written or the
 // window cannot be started (nothing is left behind then). Blocks while the workbook is written:
 // about 16 bytes a cell, a tenth of a second for a hundred thousand strips.

@@ -8,6 +8,8 @@
 //   qelvo-sheet --handover TEMP --title T   show a handed-over workbook as untitled, unsaved;
 //                                           TEMP is deleted once read
 //   qelvo-sheet ... --pdf OUT.pdf           write the active sheet as PDF and quit, no window
+//   qelvo-sheet ... --protect FILE          a file no save or export may replace (the salary
+//                                           workbook of the strips)
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/model/workbook.h"
 #include "spreadsheet/window/handover.h"
@@ -42,7 +44,10 @@ int main(int argc, char** argv)
                                    QStringLiteral("TITLE"), QStringLiteral("工作簿1"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("Write the active sheet as PDF and quit."),
                                  QStringLiteral("OUT"));
-    parser.addOptions({handover, title, pdf});
+    const QCommandLineOption protect(QStringLiteral("protect"),
+                                     QStringLiteral("A file no save or export may replace (repeatable)."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({handover, title, pdf, protect});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A workbook to show (.xlsx, .xls, .ods)."),
                                  QStringLiteral("[file]"));
     parser.process(app);
@@ -93,6 +98,7 @@ int main(int argc, char** argv)
         }
     }
 
+    window.setProtectedFiles(parser.values(protect));
     busy.reset();
     if (batch) {
         if (!window.workbook())

@@ -3,6 +3,7 @@
 #include "spreadsheet/window/sheetwindow.h"
 
 #include "platform/messagebox.h"
+#include "platform/systemerror.h"
 #include "spreadsheet/export/xlsxwriter.h"
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/model/workbook.h"
@@ -23,7 +24,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -245,20 +245,52 @@ QString SheetWindow::suggestedPath(const QString& suffix) const
     return QDir(dir).filePath(base + suffix);
 }
 
+std::vector<platform::ProtectedFile> SheetWindow::protectedFiles() const
+{
+    using Kind = platform::OutputError::Kind;
+    std::vector<platform::ProtectedFile> files;
+    if (!m_sourcePath.isEmpty())
+        files.push_back({localPath(m_sourcePath), Kind::OpenWorkbook});
+    if (m_book) {
+        for (const std::string& source : m_book->sourceFiles())
+            files.push_back({source, Kind::SalaryWorkbook});
+    }
+    for (const QString& file : m_protected)
+        files.push_back({localPath(file), Kind::SalaryWorkbook});
+    return files;
+}
+
+namespace {
+
+// A refused or failed output, said as the window says it: `failed` opens the text of a write
+// the system refused ("无法保存“%1”："), a refusal of ours speaks for itself.
+QString outputFailure(const platform::OutputError& e, const QString& failed, const QString& path)
+{
+    if (e.kind() == platform::OutputError::Kind::CannotWrite)
+        return failed.arg(path) + QStringLiteral("\n")
+             + QString::fromStdString(platform::reasonText(e.systemError(), platform::Language::Chinese));
+    return QString::fromStdString(platform::describe(e, platform::Language::Chinese));
+}
+
+} // namespace
+
 bool SheetWindow::saveAs(const QString& path)
 {
     if (!m_book)
         return false;
-    if (sameFile(path, m_sourcePath)) {
-        message(QStringLiteral("“%1”是打开的源文件，不会被改写。请换一个文件名另存。").arg(QFileInfo(path).fileName()));
-        return false;
-    }
     try {
+        // Written beside the target and put in place whole; a signal on the way removes it.
+        platform::StagedOutput staged(localPath(path), true, protectedFiles());
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ss::writeXlsx(*m_book, localPath(path));
-        QApplication::restoreOverrideCursor();
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        ss::writeXlsx(*m_book, staged.path());
+        staged.install();
+    } catch (const platform::OutputError& e) {
+        message(outputFailure(e, QStringLiteral("无法保存“%1”："), path));
+        return false;
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
         message(QStringLiteral("无法保存“%1”：\n%2").arg(path, QString::fromStdString(e.what())));
         return false;
     }
@@ -296,32 +328,41 @@ bool SheetWindow::exportPdf(const QString& path)
         message(QStringLiteral("工作表是空的，没有可导出的内容。"), QMessageBox::Information);
         return false;
     }
-    // The PDF appears whole or not at all: written beside the target, renamed when done.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        message(QStringLiteral("无法写入“%1”：\n%2").arg(path, file.errorString()));
-        return false;
-    }
-    QPdfWriter writer(&file);
-    writer.setTitle(m_title);
-    writer.setCreator(QStringLiteral("Qelvo"));
-    writer.setResolution(600);
-    QProgressDialog progress(QStringLiteral("正在导出 PDF…"), QStringLiteral("取消"), 0, job->pageCount(), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const bool done = job->print(writer, [&progress](int n, int total) {
-        progress.setMaximum(total);
-        progress.setValue(n);
-        return !progress.wasCanceled();
-    });
-    if (!done) {
-        file.cancelWriting();
-        if (!progress.wasCanceled())
-            message(QStringLiteral("无法写入“%1”。").arg(path));
-        return false;
-    }
-    if (!file.commit()) {
-        message(QStringLiteral("无法写入“%1”：\n%2").arg(path, file.errorString()));
+    try {
+        // The PDF appears whole or not at all: written beside the target, put in place when
+        // done; a cancel, a failure or a signal leaves nothing.
+        platform::StagedOutput staged(localPath(path), true, protectedFiles());
+        QFile file(QFile::decodeName(QByteArray::fromStdString(staged.path())));
+        if (!file.open(QIODevice::WriteOnly)) {
+            message(QStringLiteral("无法写入“%1”：\n%2").arg(path, file.errorString()));
+            return false;
+        }
+        bool done = false;
+        bool cancelled = false;
+        {
+            QPdfWriter writer(&file);
+            writer.setTitle(m_title);
+            writer.setCreator(QStringLiteral("Qelvo"));
+            writer.setResolution(600);
+            QProgressDialog progress(QStringLiteral("正在导出 PDF…"), QStringLiteral("取消"), 0, job->pageCount(), this);
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(500);
+            done = job->print(writer, [&progress](int n, int total) {
+                progress.setMaximum(total);
+                progress.setValue(n);
+                return !progress.wasCanceled();
+            });
+            cancelled = progress.wasCanceled();
+        }
+        file.close();
+        if (!done || file.error() != QFileDevice::NoError) {
+            if (!cancelled)
+                message(QStringLiteral("无法写入“%1”。").arg(path));
+            return false;
+        }
+        staged.install();
+    } catch (const platform::OutputError& e) {
+        message(outputFailure(e, QStringLiteral("无法写入“%1”："), path));
         return false;
     }
     return true;
@@ -374,6 +415,18 @@ bool SheetWindow::print()
         setPrintSettings(s);
         job = currentPrint();
     }
+    // Printing to a file follows the rules of every other output of the window.
+    std::unique_ptr<platform::StagedOutput> staged;
+    const QString printFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!printFile.isEmpty()) {
+        try {
+            staged = std::make_unique<platform::StagedOutput>(localPath(printFile), true, protectedFiles());
+        } catch (const platform::OutputError& e) {
+            message(outputFailure(e, QStringLiteral("无法写入“%1”："), printFile));
+            return false;
+        }
+        printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(staged->path())));
+    }
     const bool range = printer.printRange() == QPrinter::PageRange;
     QProgressDialog progress(QStringLiteral("正在打印…"), QStringLiteral("取消"), 0, job->pageCount(), this);
     progress.setWindowModality(Qt::WindowModal);
@@ -388,6 +441,16 @@ bool SheetWindow::print()
         range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     if (!done && !progress.wasCanceled())
         message(QStringLiteral("打印失败。"));
+    if (done && staged) {
+        // The printer closes its file when the job ends.
+        printer.setOutputFileName(QString());
+        try {
+            staged->install();
+        } catch (const platform::OutputError& e) {
+            message(outputFailure(e, QStringLiteral("无法写入“%1”："), printFile));
+            return false;
+        }
+    }
     return done;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include "platform/stagedoutput.h"
 #include "spreadsheet/window/sheetprint.h"
 
 #include <QMainWindow>
@@ -42,6 +43,10 @@ public:
     void openFile(const QString& path);
     // Shows a workbook that has no file yet, under `title`, as unsaved.
     void setUntitledWorkbook(std::shared_ptr<ss::Workbook> book, const QString& title);
+    // Files that no save, export or print to file may replace, besides the file the workbook
+    // was opened from and the workbook's own sourceFiles: the salary workbook of handed-over
+    // strips.
+    void setProtectedFiles(const QStringList& files) { m_protected = files; }
 
     const ss::Workbook* workbook() const { return m_book.get(); }
     // "工作簿1" or the file name.
@@ -62,11 +67,14 @@ public:
     void setPrintSettings(const PrintSettings& settings);
     const SheetPrint* currentPrint();
 
-    // Writes the workbook as .xlsx at `path`. Refuses the file the workbook was opened from.
-    // Reports failures in a message box; true when written.
+    // Writes the workbook as .xlsx at `path`, replacing a regular file there (the file chooser
+    // has asked). Refuses the file the workbook was opened from, the files it was made from
+    // and anything that is not a regular file. Reports failures in a message box; true when
+    // written. The file appears whole or not at all.
     bool saveAs(const QString& path);
-    // Writes the current sheet as PDF, with a progress dialog the user may cancel. Reports
-    // failures; true when written. Nothing is left at `path` when it fails or is cancelled.
+    // Writes the current sheet as PDF, with a progress dialog the user may cancel, under the
+    // same refusals. Reports failures; true when written. Nothing is left at `path` when it
+    // fails or is cancelled.
     bool exportPdf(const QString& path);
 
 public slots:
@@ -91,6 +99,8 @@ private:
     QString askSavePath(const QString& caption, const QString& suffix, const QString& filter);
     // Asks about unsaved changes: true when the window may close.
     bool maybeSave();
+    // What a save, an export or a print to file must never replace.
+    std::vector<platform::ProtectedFile> protectedFiles() const;
 
     struct SheetState {
         std::unique_ptr<SheetLayout> layout;
@@ -104,6 +114,7 @@ private:
     int m_sheet = -1;
     QString m_title;
     QString m_sourcePath;                // the file the workbook came from: never written
+    QStringList m_protected;             // further files never written (setProtectedFiles)
     QString m_savedPath;
     bool m_modified = false;
 

@@ -4,6 +4,7 @@
 #include "spreadsheet/window/handover.h"
 #include "tests/support/stripsbook.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace sheetwindow;
 
@@ -72,6 +74,77 @@ TEST(SheetHandover, WindowReadsTheFileAndRemovesItThroughChineseAndBlankPaths)
     EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:"));
     // Nothing of the handover is left.
     EXPECT_TRUE(handoverFolders(temp).isEmpty()) << handoverFolders(temp).join(',').toStdString();
+}
+
+QByteArray hashOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+TEST(SheetHandover, TheWindowNeverWritesOverTheSalaryWorkbookOfTheStrips)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(QDir(base.path()).mkdir(QStringLiteral("tmp")));
+    const TempDirOverride tmp(base.filePath(QStringLiteral("tmp")));
+    const QString salary = base.filePath(QStringLiteral("十二月 工资.xlsx"));
+    {
+        QFile f(salary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the clerk's salary workbook");
+    }
+    const QByteArray before = hashOf(salary);
+    // Strips made from that workbook carry its path; the window is told to export onto it.
+    auto strips = makeStripsBook({4, 1, 3});
+    strips->addSourceFile(salary.toStdString());
+    HandoverOptions options;
+    options.program = QStringLiteral(QELVO_SHEET_PROGRAM);
+    options.extraArguments = {QStringLiteral("--pdf"), salary};
+    const qint64 pid = showDetached(*strips, options);
+    const QDeadlineTimer deadline(60000);
+    while (alive(pid) && !deadline.hasExpired())
+        QTest::qWait(50);
+    ASSERT_FALSE(alive(pid)) << "the window did not finish";
+    EXPECT_EQ(hashOf(salary), before);
+    EXPECT_EQ(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"tmp", "十二月 工资.xlsx"}));
+    EXPECT_TRUE(handoverFolders(base.filePath(QStringLiteral("tmp"))).isEmpty());
+}
+
+TEST(SheetProgram, PdfExportNeverReplacesTheWorkbookShownNorADevice)
+{
+    QTemporaryDir base;
+    const QString input = base.filePath(QStringLiteral("工资 表.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QELVO_TEST_DATA "/payroll/input.xlsx"), input));
+    const QByteArray before = hashOf(input);
+    const QString link = base.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(input, link));
+    const struct {
+        QString target;
+        const char* says;
+    } cases[] = {
+        {input, "是打开的源文件，不会被改写"},
+        {link, "是打开的源文件，不会被改写"},
+        {QStringLiteral("/dev/null"), "不是普通文件"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.start(QStringLiteral(QELVO_SHEET_PROGRAM), {input, QStringLiteral("--pdf"), c.target});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1) << c.target.toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QString::fromUtf8(c.says)))
+            << c.target.toStdString();
+        EXPECT_EQ(hashOf(input), before) << c.target.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // Elsewhere the export is written.
+    QProcess p;
+    p.start(QStringLiteral(QELVO_SHEET_PROGRAM), {input, QStringLiteral("--pdf"), base.filePath(QStringLiteral("out.pdf"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{"link.pdf", "out.pdf", "工资 表.xlsx"}));
 }
 
 TEST(SheetHandover, FailsCleanlyWithoutTheWindowProgram)

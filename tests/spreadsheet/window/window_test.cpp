@@ -14,10 +14,14 @@
 #include "spreadsheet/export/xlsxwriter.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QPrinter>
 #include <QFile>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace sheetwindow;
 
@@ -167,6 +171,62 @@ TEST_F(SheetWindowTest, OpenedFileIsNeverWritten)
     SheetWindow broken;
     EXPECT_THROW(broken.openFile(path("junk.xlsx")), ss::Error);
     EXPECT_THROW(broken.openFile(path("missing.xlsx")), ss::Error);
+}
+
+TEST_F(SheetWindowTest, NoSaveExportOrPrintWritesOverTheSalaryWorkbookOrADevice)
+{
+    const QString salary = path("十二月 工资.xlsx");
+    ss::writeXlsx(*makeStripsBook({3, 1, 4}), QFile::encodeName(salary).toStdString());
+    const QByteArray before = hashOf(salary);
+    const QString fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    // Strips whose cells came from the salary workbook, as a run leaves them.
+    auto strips = makeStripsBook({6, 1, 4});
+    strips->addSourceFile(QFile::encodeName(salary).toStdString());
+    SheetWindow window;
+    window.setUntitledWorkbook(std::move(strips), QStringLiteral("工作簿1"));
+
+    const struct {
+        QString target;
+        const char* says;
+    } cases[] = {
+        {salary, "输出会替换工资表本身"},
+        {fifo, "不是普通文件"},
+        {QStringLiteral("/dev/null"), "不是普通文件"},
+    };
+    for (const auto& c : cases) {
+        const QString what = c.target;
+        m_messages.clear();
+        EXPECT_FALSE(window.saveAs(c.target)) << what.toStdString();
+        EXPECT_FALSE(window.exportPdf(c.target)) << what.toStdString();
+        {
+            const ServiceScope printToFile{WindowServices::setPrintDialogHandler, [&](QPrinter& printer, QWidget*) {
+                                               printer.setOutputFormat(QPrinter::PdfFormat);
+                                               printer.setOutputFileName(c.target);
+                                               return true;
+                                           }};
+            EXPECT_FALSE(window.print()) << what.toStdString();
+        }
+        ASSERT_EQ(m_messages.size(), 3u) << what.toStdString();
+        for (const auto& m : m_messages)
+            EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.says))) << m.text.toStdString();
+    }
+    EXPECT_EQ(hashOf(salary), before);
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{"fifo", "十二月 工资.xlsx"}))
+        << "no temporary file left";
+
+    // The same refusal for a salary workbook named on the window's command line.
+    SheetWindow handedOver;
+    handedOver.setUntitledWorkbook(makeStripsBook({2, 1, 3}), QStringLiteral("工作簿1"));
+    handedOver.setProtectedFiles({salary});
+    m_messages.clear();
+    EXPECT_FALSE(handedOver.saveAs(salary));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].text.contains(QStringLiteral("输出会替换工资表本身"))) << m_messages[0].text.toStdString();
+    EXPECT_EQ(hashOf(salary), before);
 }
 
 TEST_F(SheetWindowTest, TabsShowEverySheet)
