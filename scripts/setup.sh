@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
   # workbook engine
   libzip-dev libexpat1-dev libgsf-1-dev zlib1g-dev
+  # formulas saved without results (its headers need Boost's)
+  libixion-dev libboost-dev
   # the desktop namespace of the file chooser: Trash, mounts, recent files, default applications
   libglib2.0-dev
   # tests (LibreOffice Calc opens what the writer makes)

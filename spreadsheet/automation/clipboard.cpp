@@ -77,6 +77,11 @@ Clipboard::Listener setClipboardListener(Clipboard::Listener listener)
 void Clipboard::copy(const std::shared_ptr<const Workbook>& book, const Sheet& sheet,
                      const Range& range)
 {
+    // A cell whose value is unknown must not come out of a copy as a blank.
+    if (const auto at = sheet.firstUncomputedIn(range)) {
+        const UncomputedFormula& f = *sheet.uncomputed(at->row, at->col);
+        throw UncomputedFormulaError(sheet.name(), cellName(at->row, at->col), f.formula, f.reason);
+    }
     ClipboardBlock& b = m_block;
     b.source = book;
     b.origin = range;

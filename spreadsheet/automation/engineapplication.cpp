@@ -101,6 +101,8 @@ public:
         if (m_range.firstRow != m_range.lastRow || m_range.firstCol != m_range.lastCol)
             throw Error("the block " + rangeName(m_range) + " has no text form: only a single "
                         "cell's value can be read as text");
+        if (const UncomputedFormula* f = s.uncomputed(m_range.firstRow, m_range.firstCol))
+            throw UncomputedFormulaError(s.name(), cellName(m_range.firstRow, m_range.firstCol), f->formula, f->reason);
         return cellValueText(s, s.cell(m_range.firstRow, m_range.firstCol), m_range.firstRow,
                              m_range.firstCol);
     }

@@ -333,4 +333,28 @@ void Sheet::removeMergesIn(const Range& range)
     m_merges.erase(kept, last);
 }
 
+void Sheet::setUncomputed(RowIndex row, ColIndex col, UncomputedFormula formula)
+{
+    m_uncomputed[{row, col}] = std::move(formula);
+}
+
+const UncomputedFormula* Sheet::uncomputed(RowIndex row, ColIndex col) const
+{
+    const auto it = m_uncomputed.find({row, col});
+    return it == m_uncomputed.end() ? nullptr : &it->second;
+}
+
+std::optional<CellRef> Sheet::firstUncomputedIn(const Range& range) const
+{
+    // The map is ordered by row, then column: walk the rows of the range that hold any.
+    for (auto it = m_uncomputed.lower_bound({range.firstRow, 0}); it != m_uncomputed.end(); ++it) {
+        const auto [row, col] = it->first;
+        if (row > range.lastRow)
+            break;
+        if (col >= range.firstCol && col <= range.lastCol)
+            return CellRef{row, col};
+    }
+    return std::nullopt;
+}
+
 } // namespace ss

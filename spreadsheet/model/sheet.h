@@ -67,6 +67,13 @@ struct Row {
     const Cell* find(ColIndex col) const;
 };
 
+// A formula that the file gave no result for and that could not be computed when the workbook
+// was read: its cell reads as empty, so whoever needs its value must refuse it instead.
+struct UncomputedFormula {
+    std::string formula; // as written, with its "="
+    std::string reason;  // why it could not be computed
+};
+
 // Print options the writer carries into the file and the spreadsheet window uses.
 struct PrintSetup {
     bool landscape = false;
@@ -147,6 +154,13 @@ public:
     PrintSetup& printSetup() { return m_print; }
     const PrintSetup& printSetup() const { return m_print; }
 
+    // Formula cells whose value is unknown (see UncomputedFormula), by position.
+    void setUncomputed(RowIndex row, ColIndex col, UncomputedFormula formula);
+    const UncomputedFormula* uncomputed(RowIndex row, ColIndex col) const;
+    const std::map<std::pair<RowIndex, ColIndex>, UncomputedFormula>& uncomputedFormulas() const { return m_uncomputed; }
+    // The first such cell inside `range` (row by row), if any.
+    std::optional<CellRef> firstUncomputedIn(const Range& range) const;
+
 private:
     std::vector<Row>::iterator findOrInsertRow(RowIndex index);
 
@@ -162,6 +176,7 @@ private:
     double m_defaultRowHeight = 15.0;
     double m_defaultColWidth = 8.43;
     PrintSetup m_print;
+    std::map<std::pair<RowIndex, ColIndex>, UncomputedFormula> m_uncomputed;
 };
 
 } // namespace ss

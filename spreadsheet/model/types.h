@@ -66,4 +66,18 @@ public:
     using Error::Error;
 };
 
+// A cell whose value is needed but unknown: a formula the file gave no result for and that could
+// not be computed when it was read (Sheet::uncomputed).
+class UncomputedFormulaError : public Error {
+public:
+    UncomputedFormulaError(std::string sheet, std::string cell, std::string formula, std::string reason);
+    const std::string& sheet() const { return m_sheet; }
+    const std::string& cell() const { return m_cell; }
+    const std::string& formula() const { return m_formula; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_sheet, m_cell, m_formula, m_reason;
+};
+
 } // namespace ss

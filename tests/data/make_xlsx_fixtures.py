@@ -209,6 +209,44 @@ def values_and_styles():
 
 
 # The handmade workbook's parts live outside xl/.
+def formulas():
+    """Formulas as openpyxl writes them, without results: arithmetic, SUM, ROUND (2.675 rounds
+    to 2.68, as spreadsheets round), IF, a comparison, a reference to another sheet, a formula
+    using another formula's result, an unsupported function (VLOOKUP) in a column of its own,
+    and one formula given a saved result, which is kept as saved."""
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "工资"
+    heads = ["工号", "姓名", "基本工资", "津贴", "应发", "个税", "实发", "档次", "补贴", "合计", "高于五千", "舍入", "查找"]
+    for c, h in enumerate(heads):
+        ws.cell(row=1, column=c + 1, value=h)
+    people = [(1001, "张三", 5000, 800.5), (1002, "李四", 4500, 600), (1003, "王五", 6000.25, 1000)]
+    for i, (no, name, base, extra) in enumerate(people):
+        r = i + 2
+        ws[f"A{r}"] = no
+        ws[f"B{r}"] = name
+        ws[f"C{r}"] = base
+        ws[f"D{r}"] = extra
+        ws[f"E{r}"] = f"=C{r}+D{r}"
+        ws[f"F{r}"] = f"=ROUND(E{r}*0.03,2)"
+        ws[f"G{r}"] = f"=E{r}-F{r}"
+        ws[f"H{r}"] = f'=IF(G{r}>5500,"高","低")'
+        ws[f"I{r}"] = f"='补贴'!B{r}"
+        ws[f"J{r}"] = f"=SUM(C{r}:D{r})"
+        ws[f"K{r}"] = f"=C{r}>5000"
+        ws[f"L{r}"] = "=ROUND(2.675,2)" if r == 2 else f"=ROUNDDOWN(-C{r}/7,1)"
+        ws[f"M{r}"] = f"=VLOOKUP(A{r},'补贴'!A2:B4,2,0)"
+    extra = wb.create_sheet("补贴")
+    for i, (no, amount) in enumerate([(1001, 100), (1002, 200.5), (1003, 300)]):
+        extra[f"A{i + 2}"] = no
+        extra[f"B{i + 2}"] = amount
+    path = out("formulas")
+    wb.save(path)
+    # J2 as Excel would have saved it, with a result that differs from a recount: it is kept.
+    rewrite(path, {"xl/worksheets/sheet1.xml":
+                   lambda s: re.sub(r"<f>SUM\(C2:D2\)</f><v\s*/?>(</v>)?", "<f>SUM(C2:D2)</f><v>1</v>", s)})
+
+
 CT = wk.content_types([("/book/wb.xml", "workbook")])
 ROOT_RELS = wk.root_relationships("/book/wb.xml")
 
@@ -311,5 +349,6 @@ if __name__ == "__main__":
     payroll()
     payroll("payroll1904", date1904=True)
     values_and_styles()
+    formulas()
     handmade()
     bad_inputs()

@@ -348,6 +348,32 @@ TEST_F(StripsToolTest, ASignalWhileWritingLeavesNoTemporaryFile)
     }
 }
 
+TEST_F(StripsToolTest, FormulasWithoutSavedResultsAreComputedOrStopTheRun)
+{
+    // openpyxl writes formulas without results; the strips carry their values.
+    const QString input = m_dir.filePath(QStringLiteral("公式.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QELVO_TEST_DATA "/formulas/input.xlsx"), input));
+    const QString out = m_dir.filePath(QStringLiteral("out.xlsx"));
+    Result r = run({input, "--rows", "1:1", "--cols", "A:L", "-o", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto strips = ss::readWorkbook(out.toStdString());
+    const ss::Sheet& s = strips->sheet(0);
+    // Strip 1 (rows 4 to 6): the header, 李四's row, a blank row.
+    ASSERT_NE(s.cell(4, 6), nullptr);
+    EXPECT_EQ(s.cell(4, 6)->number, 4947) << "net pay from a formula over a formula";
+    EXPECT_EQ(s.text(*s.cell(4, 7)), "低");
+    EXPECT_EQ(s.cell(4, 8)->number, 200.5) << "from the other sheet";
+
+    // A column whose formula cannot be computed stops the run, naming the cell and the formula.
+    QFile::remove(out);
+    r = run({input, "--rows", "1:1", "--cols", "A:M", "-o", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cell 工资!M2 holds the formula =VLOOKUP(A2,'补贴'!A2:B4,2,0)")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("VLOOKUP is not supported"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST_F(StripsToolTest, HelpDocumentsEveryOption)
 {
     const Result r = run({"--help"});

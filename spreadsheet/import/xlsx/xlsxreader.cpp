@@ -213,6 +213,7 @@ std::unique_ptr<Workbook> readXlsx(const ZipPackage& zip, const std::string& nam
     }
 
     const SheetContext ctx{zip, name, shared, styles, wb.date1904};
+    std::vector<UncachedFormula> uncached;
     std::size_t active = 0;
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const SheetEntry& e = wb.sheets[i];
@@ -236,10 +237,12 @@ std::unique_ptr<Workbook> readXlsx(const ZipPackage& zip, const std::string& nam
         if (i == wb.activeTab)
             active = book->sheetCount();
         Sheet& sheet = book->addSheet(e.name);
-        readWorksheet(ctx, rel->target, sheet);
+        readWorksheet(ctx, rel->target, sheet, uncached);
     }
     if (book->sheetCount() == 0)
         throw FileError(name + ": the workbook has no worksheets");
+    // Formulas written without their results (openpyxl does so) would read as blanks.
+    computeUncachedFormulas(*book, uncached);
     book->setActiveSheet(std::min(active, book->sheetCount() - 1));
     return book;
 }

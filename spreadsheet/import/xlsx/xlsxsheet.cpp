@@ -7,6 +7,8 @@
 #include "spreadsheet/import/zippackage.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace ss::xlsx {
 
@@ -22,6 +24,8 @@ constexpr double kStandardFileWidth = 9.140625;
 constexpr std::size_t kMaxMerges = 4u << 20;
 // "#GETTING_DATA" is the longest error constant.
 constexpr std::size_t kMaxErrorFormula = 16;
+// The longest formula a cell holds (Excel's limit); a longer one cannot be computed.
+constexpr std::size_t kMaxFormulaText = 8192;
 
 enum class ValueType : std::uint8_t { Number, Shared, FormulaText, Inline, Boolean, Error, Date };
 
@@ -41,9 +45,11 @@ ValueType valueType(const char* t)
 
 class SheetHandler : public XmlHandler {
 public:
-    SheetHandler(const SheetContext& ctx, Sheet& sheet)
+    SheetHandler(const SheetContext& ctx, Sheet& sheet, std::size_t sheetIndex, std::vector<UncachedFormula>& uncached)
         : m_ctx(ctx)
         , m_sheet(sheet)
+        , m_sheetIndex(sheetIndex)
+        , m_uncached(uncached)
         , m_strings(sheet.workbook().strings())
     {
         m_text.reserve(256);
@@ -61,7 +67,7 @@ public:
             else if (n == "v")
                 startText(true);
             else if (n == "f")
-                startFormula();
+                startFormula(a);
             else if (n == "is")
                 startInline();
             else if (n == "t")
@@ -125,11 +131,11 @@ public:
     void characters(std::string_view s) override
     {
         if (m_inFormula) {
-            // Only a formula short enough to be an error constant is of interest.
-            if (m_formulaText.size() + s.size() <= kMaxErrorFormula)
+            // Kept for an error constant ("=#N/A") and for a formula without a saved result.
+            if (m_formulaText.size() + s.size() <= kMaxFormulaText)
                 m_formulaText.append(s);
             else
-                m_formulaText.assign(kMaxErrorFormula + 1, ' ');
+                m_formulaTooLong = true;
             return;
         }
         if (!m_collect)
@@ -310,13 +316,19 @@ private:
         }
     }
 
-    void startFormula()
+    void startFormula(const XmlAttributes& a)
     {
         if (!m_inCell)
             return;
         m_formula = true;
         m_inFormula = true;
         m_formulaText.clear();
+        m_formulaTooLong = false;
+        m_sharedIndex.reset();
+        if (std::string_view(attr(a, "t")) == "shared") {
+            if (const auto si = parseUInt(attr(a, "si")))
+                m_sharedIndex = *si;
+        }
     }
 
     void startInline()
@@ -409,6 +421,8 @@ private:
                 c.formula = false;
             }
         }
+        if (c.formula)
+            noteFormula(c);
         if (c.type == CellType::Empty && c.style == 0 && !c.formula)
             return;
         m_rowCells.push_back(c);
@@ -416,6 +430,26 @@ private:
         // sheet's width.
         if (m_rowCells.size() > 2 * std::size_t(kMaxCols))
             Sheet::normalizeCells(m_rowCells);
+    }
+
+    // A shared formula's first cell gives its text to the others; a formula the file gives no
+    // result for is computed once the workbook is read.
+    void noteFormula(const Cell& c)
+    {
+        const std::string text = m_formulaTooLong ? std::string() : m_formulaText;
+        if (m_sharedIndex && !text.empty())
+            m_sharedFormulas[*m_sharedIndex] = {m_row, m_col, text};
+        if (c.type != CellType::Empty)
+            return;
+        UncachedFormula f{m_sheetIndex, m_row, m_col, text, m_row, m_col};
+        if (m_sharedIndex && text.empty()) {
+            if (const auto it = m_sharedFormulas.find(*m_sharedIndex); it != m_sharedFormulas.end()) {
+                f.originRow = it->second.row;
+                f.originCol = it->second.col;
+                f.text = it->second.text;
+            }
+        }
+        m_uncached.push_back(std::move(f));
     }
 
     [[noreturn]] void badValue(const char* what)
@@ -525,6 +559,8 @@ private:
 
     const SheetContext& m_ctx;
     Sheet& m_sheet;
+    std::size_t m_sheetIndex;
+    std::vector<UncachedFormula>& m_uncached;
     StringPool& m_strings;
     XmlParser* m_parser = nullptr;
 
@@ -546,7 +582,15 @@ private:
     bool m_collect = false;
     bool m_formula = false;
     bool m_inFormula = false;
+    bool m_formulaTooLong = false;
     std::string m_formulaText;
+    std::optional<std::uint64_t> m_sharedIndex;
+    struct SharedFormula {
+        RowIndex row;
+        ColIndex col;
+        std::string text;
+    };
+    std::map<std::uint64_t, SharedFormula> m_sharedFormulas;
     bool m_hasValue = false;
     bool m_hasInline = false;
     bool m_inRowBreaks = false;
@@ -556,9 +600,10 @@ private:
 
 } // namespace
 
-void readWorksheet(const SheetContext& context, std::string_view member, Sheet& sheet)
+void readWorksheet(const SheetContext& context, std::string_view member, Sheet& sheet,
+                   std::vector<UncachedFormula>& uncached)
 {
-    SheetHandler handler(context, sheet);
+    SheetHandler handler(context, sheet, sheet.workbook().sheetCount() - 1, uncached);
     XmlParser parser(handler, context.fileName, std::string(member));
     handler.setParser(&parser);
     context.package.read(member, [&](std::string_view chunk) { parser.feed(chunk); });

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include "spreadsheet/import/formulas.h"
 #include "spreadsheet/model/workbook.h"
 
 #include <string>
@@ -27,7 +28,9 @@ struct SheetContext {
 // and styles, default and custom row heights, merged ranges, page setup, margins and row
 // breaks. Throws FileError naming the file, the sheet and the fault (a cell outside the sheet,
 // a value that does not fit its type, malformed XML). Cells are gathered one row at a time, so
-// the memory held is that of the cells kept.
-void readWorksheet(const SheetContext& context, std::string_view member, Sheet& sheet);
+// the memory held is that of the cells kept. Formulas the file gives no result for are added to
+// `uncached` (with the sheet's index in its workbook), for computeUncachedFormulas.
+void readWorksheet(const SheetContext& context, std::string_view member, Sheet& sheet,
+                   std::vector<UncachedFormula>& uncached);
 
 } // namespace ss::xlsx

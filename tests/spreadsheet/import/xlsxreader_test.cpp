@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
+#include "spreadsheet/import/formulas.h"
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/import/xlsx/xlsxcommon.h"
 #include "spreadsheet/model/dump.h"
+#include "tests/support/readertest.h"
 #include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +47,38 @@ std::string readError(const std::string& path)
 
 } // namespace
 
+TEST(Formulas, RoundingAsSpreadsheetsRound)
+{
+    const struct {
+        double value;
+        int digits;
+        ss::Rounding mode;
+        double expected;
+    } cases[] = {
+        {2.675, 2, ss::Rounding::Nearest, 2.68},   // 2.67499999... in binary, 2.675 to 15 digits
+        {174.015, 2, ss::Rounding::Nearest, 174.02},
+        {-2.5, 0, ss::Rounding::Nearest, -3},      // halves away from zero
+        {1234.5678, -2, ss::Rounding::Nearest, 1200},
+        {49.9, -2, ss::Rounding::Nearest, 0},
+        {0.123, 5, ss::Rounding::Nearest, 0.123},
+        {1.001, 0, ss::Rounding::Up, 2},
+        {-1.001, 0, ss::Rounding::Up, -2},
+        {3.1, -1, ss::Rounding::Up, 10},
+        {-642.857142857143, 1, ss::Rounding::Down, -642.8},
+        {1.99999, 2, ss::Rounding::Down, 1.99},
+        {0, 2, ss::Rounding::Nearest, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ss::roundDecimal(c.value, c.digits, c.mode), c.expected) << c.value << " " << c.digits;
+}
+
 class XlsxFixture : public testing::TestWithParam<const char*> {};
 
 TEST_P(XlsxFixture, DumpMatchesExpectation)
 {
     const std::string dir = dataPath(GetParam());
+    readertest::expectDump([](const std::string& path) { return readWorkbook(path); }, GetParam(), "input.xlsx");
     const auto book = readWorkbook(dir + "/input.xlsx");
-    EXPECT_EQ(dumpWorkbook(*book), slurp(dir + "/expected.txt"));
 
     // The in-memory entry reads the same bytes to the same model.
     const std::string bytes = slurp(dir + "/input.xlsx");
@@ -59,7 +86,7 @@ TEST_P(XlsxFixture, DumpMatchesExpectation)
     EXPECT_EQ(dumpWorkbook(*again), dumpWorkbook(*book));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XlsxFixture, testing::Values("payroll", "values", "handmade"));
+INSTANTIATE_TEST_SUITE_P(Cases, XlsxFixture, testing::Values("payroll", "values", "handmade", "formulas"));
 
 TEST(XlsxReader, DetectsFormatByContentNotName)
 {
