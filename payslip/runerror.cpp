@@ -4,6 +4,8 @@
 
 #include "Option/headersettings.h"
 #include "platform/inierror.h"
+#include "platform/outputerror.h"
+#include "spreadsheet/model/errortext.h"
 
 namespace payslip {
 
@@ -76,6 +78,10 @@ std::string describeFailure(const std::exception& error, Language language)
         return describe(*run, language);
     if (const auto* ini = dynamic_cast<const platform::IniError*>(&error))
         return platform::describe(*ini, language);
+    if (const auto* output = dynamic_cast<const platform::OutputError*>(&error))
+        return platform::describe(*output, language);
+    if (const auto* engine = dynamic_cast<const ss::Error*>(&error))
+        return ss::describe(*engine, language);
     return error.what();
 }
 

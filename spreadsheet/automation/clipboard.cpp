@@ -79,8 +79,7 @@ void Clipboard::copy(const std::shared_ptr<const Workbook>& book, const Sheet& s
 {
     // A cell whose value is unknown must not come out of a copy as a blank.
     if (const auto at = sheet.firstUncomputedIn(range)) {
-        const UncomputedFormula& f = *sheet.uncomputed(at->row, at->col);
-        throw UncomputedFormulaError(sheet.name(), cellName(at->row, at->col), f.formula, f.reason);
+        throw UncomputedFormulaError(sheet.name(), cellName(at->row, at->col), *sheet.uncomputed(at->row, at->col));
     }
     ClipboardBlock& b = m_block;
     b.source = book;

@@ -102,7 +102,7 @@ public:
             throw Error("the block " + rangeName(m_range) + " has no text form: only a single "
                         "cell's value can be read as text");
         if (const UncomputedFormula* f = s.uncomputed(m_range.firstRow, m_range.firstCol))
-            throw UncomputedFormulaError(s.name(), cellName(m_range.firstRow, m_range.firstCol), f->formula, f->reason);
+            throw UncomputedFormulaError(s.name(), cellName(m_range.firstRow, m_range.firstCol), *f);
         return cellValueText(s, s.cell(m_range.firstRow, m_range.firstCol), m_range.firstRow,
                              m_range.firstCol);
     }

@@ -66,8 +66,16 @@ using namespace ixion;
 
 constexpr RowIndex kSheetRows = kMaxRows;
 
-// Why a formula cannot be computed here; empty when it can.
-std::string unsupportedIn(const formula_tokens_t& tokens)
+using Why = UncomputedFormula::Why;
+
+// Why one formula cannot be computed; caught per formula.
+struct Uncomputable {
+    Why why;
+    std::string detail;
+};
+
+// Why a formula cannot be computed here; nothing when it can.
+std::optional<Uncomputable> unsupportedIn(const formula_tokens_t& tokens)
 {
     for (const auto& token : tokens) {
         switch (token->get_opcode()) {
@@ -85,21 +93,21 @@ std::string unsupportedIn(const formula_tokens_t& tokens)
             case formula_function_t::func_rounddown:
                 break;
             default:
-                return "the function " + std::string(get_formula_function_name(f)) + " is not supported";
+                return Uncomputable{Why::UnsupportedFunction, std::string(get_formula_function_name(f))};
             }
             break;
         }
         case fop_named_expression:
-            return "the name " + token->get_name() + " is not known";
+            return Uncomputable{Why::UnknownName, token->get_name()};
         case fop_table_ref:
-            return "table references are not supported";
+            return Uncomputable{Why::TableReference, {}};
         case fop_error:
-            return "it cannot be read";
+            return Uncomputable{Why::Unreadable, {}};
         default:
             break;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 // Whether the formula's outermost operation is a comparison: its result is TRUE or FALSE.
@@ -210,11 +218,6 @@ std::optional<RoundCall> innermostRoundCall(const std::string& text)
     return found;
 }
 
-// Why one formula cannot be computed; caught per formula.
-struct Uncomputable {
-    std::string reason;
-};
-
 class Computer {
 public:
     explicit Computer(Workbook& book)
@@ -236,7 +239,7 @@ public:
             try {
                 m_context.set_formula_cell(pos, parse(f, f.text));
             } catch (const Uncomputable& u) {
-                markUncomputed(f, pos, u.reason);
+                markUncomputed(f, pos, u);
                 continue;
             }
             register_formula_cell(m_context, pos);
@@ -253,7 +256,7 @@ public:
             try {
                 compute(*it->second, pos);
             } catch (const Uncomputable& u) {
-                markUncomputed(*it->second, pos, u.reason);
+                markUncomputed(*it->second, pos, u);
             }
         }
         for (const UncachedFormula& f : formulas)
@@ -303,11 +306,11 @@ private:
         }
     }
 
-    [[noreturn]] static void fail(const UncachedFormula&, const std::string& why) { throw Uncomputable{why}; }
+    [[noreturn]] static void fail(Why why, std::string detail = {}) { throw Uncomputable{why, std::move(detail)}; }
 
     // The cell keeps no value; its sheet says why, and in the formula engine it is an error,
     // so that the formulas using it are not computed from a blank.
-    void markUncomputed(const UncachedFormula& f, const abs_address_t& pos, const std::string& why)
+    void markUncomputed(const UncachedFormula& f, const abs_address_t& pos, const Uncomputable& why)
     {
         std::string shown;
         if (!f.text.empty())
@@ -315,7 +318,7 @@ private:
         shown += f.text;
         if (!f.text.empty() && (f.originRow != f.row || f.originCol != f.col))
             shown = sharedText(f, pos);
-        m_book.sheet(f.sheet).setUncomputed(f.row, f.col, {shown, why});
+        m_book.sheet(f.sheet).setUncomputed(f.row, f.col, {shown, why.why, why.detail});
         m_context.set_formula_cell(pos, formula_tokens_store::create(), formula_result(formula_error_t::general_error));
         m_failed.insert(key(pos));
     }
@@ -339,15 +342,15 @@ private:
     formula_tokens_t parse(const UncachedFormula& f, const std::string& text)
     {
         if (text.empty())
-            fail(f, "the file gives no formula text for it");
+            fail(Why::NoText);
         formula_tokens_t tokens;
         try {
             tokens = parse_formula_string(m_context, address(f.sheet, f.originRow, f.originCol), *m_resolver, text);
         } catch (const std::exception&) {
-            fail(f, "it cannot be read");
+            fail(Why::Unreadable);
         }
-        if (const std::string why = unsupportedIn(tokens); !why.empty())
-            fail(f, why);
+        if (const auto why = unsupportedIn(tokens))
+            throw *why;
         return tokens;
     }
 
@@ -360,7 +363,7 @@ private:
             cell->interpret(m_context, pos);
             return cell->get_result_cache(formula_result_wait_policy_t::throw_exception);
         } catch (const std::exception& e) {
-            fail(f, e.what());
+            fail(Why::EngineFailure, e.what());
         }
     }
 
@@ -371,7 +374,7 @@ private:
         std::string text = f.text;
         while (const auto call = innermostRoundCall(text)) {
             if (call->args.size() != 2)
-                fail(f, "a rounding function needs two arguments");
+                fail(Why::RoundingArguments);
             double numbers[2] = {};
             for (int i = 0; i < 2; ++i) {
                 const formula_result r = evaluate(f, pos, call->args[std::size_t(i)]);
@@ -380,7 +383,7 @@ private:
                     return;
                 }
                 if (r.get_type() != formula_result::result_type::value)
-                    fail(f, "a rounding function was given a text");
+                    fail(Why::RoundingArguments);
                 numbers[i] = r.get_value();
             }
             const double rounded = roundDecimal(numbers[0], int(std::trunc(numbers[1])), call->mode);
@@ -397,11 +400,11 @@ private:
             case formula_error_t::no_range_intersection:
                 break; // a value the formula has, as a spreadsheet would show it
             default:
-                fail(f, std::string("the formula engine gives ") + std::string(get_formula_error_name(result.get_error())));
+                fail(Why::EngineError, std::string(get_formula_error_name(result.get_error())));
             }
         }
         if (result.get_type() == formula_result::result_type::matrix)
-            fail(f, "its result is a block of values");
+            fail(Why::BlockResult);
         m_results[key(pos)] = result;
         m_booleans[key(pos)] = comparesAtTop(parse(f, f.text));
     }
@@ -413,7 +416,7 @@ private:
             return;
         const auto it = m_results.find(key(pos));
         if (it == m_results.end()) {
-            markUncomputed(f, pos, "it was not reached (a circular reference?)");
+            markUncomputed(f, pos, Uncomputable{Why::NotReached, {}});
             return;
         }
         Sheet& sheet = m_book.sheet(f.sheet);

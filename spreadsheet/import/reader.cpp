@@ -76,12 +76,12 @@ FileFormat classifyZip(const ZipPackage& zip)
         if (manifest.spreadsheet)
             return FileFormat::Ods;
     }
-    throw FileError(zip.name() + " is a zip archive but not a workbook");
+    throw FileError(zip.name() + " is a zip archive but not a workbook", ErrorKind::NotAWorkbook, zip.name());
 }
 
 [[noreturn]] void notAWorkbook(const std::string& name)
 {
-    throw FileError(name + " is not a workbook (not an .xlsx, .ods or .xls file)");
+    throw FileError(name + " is not a workbook (not an .xlsx, .ods or .xls file)", ErrorKind::NotAWorkbook, name);
 }
 
 std::unique_ptr<Workbook> readZip(const ZipPackage& zip, const std::string& name)
@@ -107,8 +107,11 @@ std::unique_ptr<Workbook> guarded(const std::string& name, F&& read)
 {
     try {
         return read();
-    } catch (const Error&) {
-        throw;
+    } catch (const Error& e) {
+        if (!e.file().empty())
+            throw;
+        // Every failure names its file, for the texts made in other languages.
+        throw FileError(e.what(), e.kind() == ErrorKind::Other ? ErrorKind::Unreadable : e.kind(), name);
     } catch (const std::bad_alloc&) {
         throw FileError(name + ": too large to read (out of memory)");
     } catch (const std::exception& e) {
@@ -143,9 +146,9 @@ int openFile(const std::string& path, struct stat& st)
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR)
-            throw FileError(path + ": file not found");
+            throw FileError(path + ": file not found", ErrorKind::FileNotFound, path);
         if (err == EACCES || err == EPERM)
-            throw FileError(path + ": permission denied, the file cannot be read");
+            throw FileError(path + ": permission denied, the file cannot be read", ErrorKind::PermissionDenied, path);
         throw FileError(path + ": cannot be opened (" + systemFault(err) + ")");
     }
     if (::fstat(fd, &st) != 0) {
@@ -155,11 +158,11 @@ int openFile(const std::string& path, struct stat& st)
     }
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
-        throw FileError(path + " is a folder, not a workbook file");
+        throw FileError(path + " is a folder, not a workbook file", ErrorKind::IsFolder, path);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw FileError(path + " is not a regular file, so it cannot be a workbook");
+        throw FileError(path + " is not a regular file, so it cannot be a workbook", ErrorKind::NotRegularFile, path);
     }
     return fd;
 }
@@ -220,7 +223,7 @@ std::unique_ptr<Workbook> readFileWorkbook(const std::string& path)
         unsigned char head[8] = {};
         const std::size_t n = readFully(fd.get(), head, sizeof head, path);
         if (n == 0)
-            throw FileError(path + ": the file is empty, not a workbook");
+            throw FileError(path + ": the file is empty, not a workbook", ErrorKind::EmptyFile, path);
         if (isZip(head, n)) {
             ZipPackage zip(path);
             return readZip(zip, path);
@@ -253,7 +256,7 @@ std::unique_ptr<Workbook> readWorkbookFromMemory(const void* data, std::size_t s
     return guarded(name, [&]() -> std::unique_ptr<Workbook> {
         const auto* b = static_cast<const unsigned char*>(data);
         if (size == 0)
-            throw FileError(name + ": the file is empty, not a workbook");
+            throw FileError(name + ": the file is empty, not a workbook", ErrorKind::EmptyFile, name);
         if (isZip(b, size)) {
             ZipPackage zip(data, size, name);
             return readZip(zip, name);

@@ -159,7 +159,7 @@ void dumpSheet(std::string& out, const Sheet& sheet, std::size_t index)
     for (const Range& m : merges)
         out += "  merge " + rangeName(m) + "\n";
     for (const auto& [at, f] : sheet.uncomputedFormulas())
-        out += "  uncomputed " + cellName(at.first, at.second) + " " + f.formula + " (" + f.reason + ")\n";
+        out += "  uncomputed " + cellName(at.first, at.second) + " " + f.formula + " (" + f.reason() + ")\n";
 
     const PrintSetup& p = sheet.printSetup();
     if (!(p == PrintSetup{})) {

@@ -357,4 +357,31 @@ std::optional<CellRef> Sheet::firstUncomputedIn(const Range& range) const
     return std::nullopt;
 }
 
+std::string UncomputedFormula::reason() const
+{
+    switch (why) {
+    case Why::NoText: return "the file gives no formula text for it";
+    case Why::Unreadable: return "it cannot be read";
+    case Why::UnsupportedFunction: return "the function " + detail + " is not supported";
+    case Why::UnknownName: return "the name " + detail + " is not known";
+    case Why::TableReference: return "table references are not supported";
+    case Why::EngineFailure: return detail;
+    case Why::RoundingArguments: return "a rounding function needs two numbers";
+    case Why::EngineError: return "the formula engine gives " + detail;
+    case Why::BlockResult: return "its result is a block of values";
+    case Why::NotReached: return "it was not reached (a circular reference?)";
+    }
+    return detail;
+}
+
+UncomputedFormulaError::UncomputedFormulaError(std::string sheet, std::string cell, UncomputedFormula formula)
+    : Error("cell " + sheet + "!" + cell + " holds the formula " + formula.formula
+                + " without a saved result, and it cannot be computed here: " + formula.reason(),
+            ErrorKind::UncomputedFormula)
+    , m_sheet(std::move(sheet))
+    , m_cell(std::move(cell))
+    , m_formula(std::move(formula))
+{
+}
+
 } // namespace ss

@@ -70,8 +70,37 @@ struct Row {
 // A formula that the file gave no result for and that could not be computed when the workbook
 // was read: its cell reads as empty, so whoever needs its value must refuse it instead.
 struct UncomputedFormula {
+    enum class Why {
+        NoText,              // the file gives no formula text (a shared formula without its first cell)
+        Unreadable,          // the formula cannot be read
+        UnsupportedFunction, // detail: the function's name
+        UnknownName,         // detail: the name
+        TableReference,
+        EngineFailure,       // detail: what the formula engine said
+        RoundingArguments,   // a rounding function without two numbers
+        EngineError,         // detail: the engine's error value (#NAME?)
+        BlockResult,
+        NotReached,          // a circular reference
+    };
     std::string formula; // as written, with its "="
-    std::string reason;  // why it could not be computed
+    Why why = Why::Unreadable;
+    std::string detail;
+    // Why, in English ("the function VLOOKUP is not supported").
+    std::string reason() const;
+};
+
+// A cell whose value is needed but unknown: a formula the file gave no result for and that could
+// not be computed when it was read (Sheet::uncomputed).
+class UncomputedFormulaError : public Error {
+public:
+    UncomputedFormulaError(std::string sheet, std::string cell, UncomputedFormula formula);
+    const std::string& sheet() const { return m_sheet; }
+    const std::string& cell() const { return m_cell; }
+    const UncomputedFormula& formula() const { return m_formula; }
+
+private:
+    std::string m_sheet, m_cell;
+    UncomputedFormula m_formula;
 };
 
 // Print options the writer carries into the file and the spreadsheet window uses.

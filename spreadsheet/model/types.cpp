@@ -31,15 +31,4 @@ std::string rangeName(const Range& range)
     return s;
 }
 
-UncomputedFormulaError::UncomputedFormulaError(std::string sheet, std::string cell, std::string formula,
-                                               std::string reason)
-    : Error("cell " + sheet + "!" + cell + " holds the formula " + formula
-            + " without a saved result, and it cannot be computed here: " + reason)
-    , m_sheet(std::move(sheet))
-    , m_cell(std::move(cell))
-    , m_formula(std::move(formula))
-    , m_reason(std::move(reason))
-{
-}
-
 } // namespace ss

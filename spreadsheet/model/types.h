@@ -46,38 +46,57 @@ std::string columnName(ColIndex col);
 std::string cellName(RowIndex row, ColIndex col);
 std::string rangeName(const Range& range);
 
+// What kind of failure an Error is, so that a front end can say it in its own language
+// (errortext.h); what() is the English text.
+enum class ErrorKind {
+    Other,            // the engine's own, said in English only
+    FileNotFound,     // file(): the file
+    PermissionDenied, // the file may not be read
+    IsFolder,
+    NotRegularFile,
+    EmptyFile,
+    NotAWorkbook,
+    Unreadable,       // damaged, encrypted, of an unsupported version or too large: what() says
+    InvalidAddress,
+    UncomputedFormula,
+    WindowMissing,    // the spreadsheet window program is not there
+    WindowNotStarted,
+};
+
 // Every failure of the engine is one of these, with a message a user can read: it names the
 // file (where there is one) and the fault.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message, ErrorKind kind = ErrorKind::Other, std::string file = {})
+        : std::runtime_error(message)
+        , m_kind(kind)
+        , m_file(std::move(file))
+    {
+    }
+    ErrorKind kind() const { return m_kind; }
+    // The file the failure is about; empty when none or not known.
+    const std::string& file() const { return m_file; }
+
+private:
+    ErrorKind m_kind;
+    std::string m_file;
 };
 
 // A file that cannot be read as a workbook: missing, unreadable, not a workbook, corrupt,
 // encrypted, too large.
 class FileError : public Error {
 public:
-    using Error::Error;
+    explicit FileError(const std::string& message, ErrorKind kind = ErrorKind::Unreadable, std::string file = {})
+        : Error(message, kind, std::move(file))
+    {
+    }
 };
 
 // An A1 address that is not valid, or a request outside the sheet.
 class AddressError : public Error {
 public:
-    using Error::Error;
+    explicit AddressError(const std::string& message) : Error(message, ErrorKind::InvalidAddress) {}
 };
 
-// A cell whose value is needed but unknown: a formula the file gave no result for and that could
-// not be computed when it was read (Sheet::uncomputed).
-class UncomputedFormulaError : public Error {
-public:
-    UncomputedFormulaError(std::string sheet, std::string cell, std::string formula, std::string reason);
-    const std::string& sheet() const { return m_sheet; }
-    const std::string& cell() const { return m_cell; }
-    const std::string& formula() const { return m_formula; }
-    const std::string& reason() const { return m_reason; }
-
-private:
-    std::string m_sheet, m_cell, m_formula, m_reason;
-};
 
 } // namespace ss

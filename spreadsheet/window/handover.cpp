@@ -47,7 +47,8 @@ qint64 showDetached(const ss::Workbook& book, const HandoverOptions& options)
 {
     const QString program = options.program.isEmpty() ? sheetProgram() : options.program;
     if (program.isEmpty())
-        throw ss::Error("the spreadsheet window (qelvo-sheet) was not found beside this program or on PATH");
+        throw ss::Error("the spreadsheet window (qelvo-sheet) was not found beside this program or on PATH",
+                        ss::ErrorKind::WindowMissing);
 
     // QTemporaryDir makes the folder with mode 0700; the window removes it.
     QTemporaryDir dir(QDir(QDir::tempPath()).filePath(kFolderPrefix + QStringLiteral("XXXXXX")));
@@ -72,7 +73,7 @@ qint64 showDetached(const ss::Workbook& book, const HandoverOptions& options)
     args += options.extraArguments;
     qint64 pid = 0;
     if (!QProcess::startDetached(program, args, QString(), &pid))
-        throw ss::Error("cannot start the spreadsheet window " + program.toStdString());
+        throw ss::Error("cannot start the spreadsheet window " + program.toStdString(), ss::ErrorKind::WindowNotStarted);
     // From here on the file belongs to the window.
     dir.setAutoRemove(false);
     return pid;

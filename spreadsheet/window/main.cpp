@@ -11,6 +11,7 @@
 //   qelvo-sheet ... --protect FILE          a file no save or export may replace (the salary
 //                                           workbook of the strips)
 #include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/errortext.h"
 #include "spreadsheet/model/workbook.h"
 #include "spreadsheet/window/handover.h"
 #include "spreadsheet/window/sheetwindow.h"
@@ -28,6 +29,18 @@
 #include <memory>
 
 using namespace sheetwindow;
+
+namespace {
+
+// The window speaks Chinese; an engine failure is said from its kind and facts.
+QString failureText(const std::exception& e)
+{
+    if (const auto* engine = dynamic_cast<const ss::Error*>(&e))
+        return QString::fromStdString(ss::describe(*engine, platform::Language::Chinese));
+    return QString::fromStdString(e.what());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -86,7 +99,7 @@ int main(int argc, char** argv)
             book = readHandoverFile(path);
         } catch (const std::exception& e) {
             removeHandoverFile(path);
-            return fail(QString::fromStdString(e.what()));
+            return fail(failureText(e));
         }
         removeHandoverFile(path);
         window.setUntitledWorkbook(std::move(book), parser.value(title));
@@ -94,7 +107,7 @@ int main(int argc, char** argv)
         try {
             window.openFile(parser.positionalArguments().constFirst());
         } catch (const std::exception& e) {
-            return fail(QString::fromStdString(e.what()));
+            return fail(failureText(e));
         }
     }
 

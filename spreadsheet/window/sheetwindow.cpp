@@ -6,6 +6,7 @@
 #include "platform/systemerror.h"
 #include "spreadsheet/export/xlsxwriter.h"
 #include "spreadsheet/import/reader.h"
+#include "spreadsheet/model/errortext.h"
 #include "spreadsheet/model/workbook.h"
 #include "spreadsheet/window/cellpresenter.h"
 #include "spreadsheet/window/pagesetupdialog.h"
@@ -281,6 +282,9 @@ bool SheetWindow::saveAs(const QString& path)
     } catch (const platform::OutputError& e) {
         message(outputFailure(e, QStringLiteral("无法保存“%1”："), path));
         return false;
+    } catch (const ss::Error& e) {
+        message(QStringLiteral("无法保存“%1”：\n%2").arg(path, QString::fromStdString(ss::describe(e, platform::Language::Chinese))));
+        return false;
     } catch (const std::exception& e) {
         message(QStringLiteral("无法保存“%1”：\n%2").arg(path, QString::fromStdString(e.what())));
         return false;
@@ -462,8 +466,8 @@ void SheetWindow::openInteractive()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->openFile(path);
         window.release()->show();
-    } catch (const std::exception& e) {
-        message(QString::fromStdString(e.what()));
+    } catch (const ss::Error& e) {
+        message(QString::fromStdString(ss::describe(e, platform::Language::Chinese)));
     }
 }
 

@@ -172,6 +172,35 @@ TEST_P(RunGuiTest, ASysIniThatCannotBeWrittenEndsWithoutARunWhenTheDialogIsClose
     EXPECT_EQ(w.pb1->maximum(), 100) << "the progress was not touched";
 }
 
+TEST_P(RunGuiTest, FailuresAreSaidInChinese)
+{
+    const QString formulas = m_dir.filePath(QStringLiteral("公式.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QELVO_TEST_DATA "/formulas/input.xlsx"), formulas));
+    const QString missing = m_dir.filePath(QStringLiteral("没有.xlsx"));
+    const struct {
+        QString path;
+        QByteArray ini;
+        QString says;
+    } cases[] = {
+        {missing, "[option]\r\nStartTitleRow=2\r\nEndTitleRow=3\r\nStartTitleCol=A\r\nEndTitleCol=H\r\n",
+         QStringLiteral("输出工资条失败：找不到文件“%1”").arg(missing)},
+        {formulas, "[option]\r\nStartTitleRow=1\r\nEndTitleRow=1\r\nStartTitleCol=A\r\nEndTitleCol=M\r\n",
+         QStringLiteral("输出工资条失败：单元格 工资!M2 的公式 =VLOOKUP(A2,'补贴'!A2:B4,2,0) 在文件中没有保存结果，"
+                        "这里也无法计算：不支持函数 VLOOKUP")},
+        {m_input, "[option]\r\nStartTitleRow=3\r\nEndTitleRow=3\r\nStartTitleCol=B\r\nEndTitleCol=H\r\n",
+         QStringLiteral("输出工资条失败：表头区域 B3:H3 截断了合并单元格 B2:B3，复制只能包含整个合并区域：请调整表头行或列")},
+    };
+    for (const auto& c : cases) {
+        writeIni(c.ini);
+        m_boxes.clear();
+        TfrmZedivIRT w(servers());
+        w.edtExcelPath->setText(c.path);
+        QTest::mouseClick(w.qvbtbtnExport, Qt::LeftButton);
+        EXPECT_EQ(m_boxes, QStringList{c.says});
+    }
+    EXPECT_TRUE(m_shown.empty());
+}
+
 TEST_P(RunGuiTest, CloseAndSecondRunWhileRunningWaitForTheEnd)
 {
     TfrmZedivIRT w(servers());

@@ -4,6 +4,7 @@
 #include "spreadsheet/import/reader.h"
 #include "spreadsheet/import/xlsx/xlsxcommon.h"
 #include "spreadsheet/model/dump.h"
+#include "spreadsheet/model/errortext.h"
 #include "tests/support/readertest.h"
 #include "tests/support/unprivileged.h"
 
@@ -70,6 +71,34 @@ TEST(Formulas, RoundingAsSpreadsheetsRound)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ss::roundDecimal(c.value, c.digits, c.mode), c.expected) << c.value << " " << c.digits;
+}
+
+TEST(ReadFailures, AreSaidInChineseFromTheirKindAndFacts)
+{
+    const std::string bad = dataPath("bad");
+    const struct {
+        std::string path;
+        ErrorKind kind;
+        std::string chinese; // the start of the text
+    } cases[] = {
+        {"/nonexistent/工资.xlsx", ErrorKind::FileNotFound, "找不到文件“/nonexistent/工资.xlsx”"},
+        {dataPath(""), ErrorKind::IsFolder, "“" + dataPath("") + "”是一个文件夹"},
+        {bad + "/empty.xlsx", ErrorKind::EmptyFile, "文件“" + bad + "/empty.xlsx”是空的"},
+        {bad + "/random.xlsx", ErrorKind::NotAWorkbook, "“" + bad + "/random.xlsx”不是工作簿"},
+        {bad + "/malformed.xlsx", ErrorKind::Unreadable, "无法读取工作簿“" + bad + "/malformed.xlsx”：文件已损坏"},
+        {"/dev/null", ErrorKind::NotRegularFile, "“/dev/null”不是普通文件"},
+    };
+    for (const auto& c : cases) {
+        try {
+            readWorkbook(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.path << ": " << e.what();
+            EXPECT_EQ(ss::describe(e, platform::Language::Chinese).rfind(c.chinese, 0), 0u)
+                << ss::describe(e, platform::Language::Chinese);
+            EXPECT_EQ(ss::describe(e, platform::Language::English), e.what());
+        }
+    }
 }
 
 class XlsxFixture : public testing::TestWithParam<const char*> {};
