@@ -18,7 +18,7 @@ packages=(
   # the desktop namespace of the file chooser: Trash, mounts, recent files, default applications
   libglib2.0-dev
   # tests (LibreOffice Calc opens what the writer makes)
-  libgtest-dev libgmock-dev xvfb xauth poppler-utils libxcb1-dev desktop-file-utils libreoffice-calc-nogui
+  libgtest-dev libgmock-dev xvfb xauth poppler-utils openbox libxcb1-dev desktop-file-utils libreoffice-calc-nogui
   # fonts: CJK sans, a Kai-style face, a Latin sans, Carlito (Calibri's widths, for sheets)
   fonts-noto-cjk fonts-arphic-ukai fonts-dejavu-core fonts-crosextra-carlito fontconfig
   # fixture generators, reference reader and the benchmark peer (Debian's python3)
