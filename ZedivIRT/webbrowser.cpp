@@ -81,9 +81,9 @@ void TWebBrowser::prepareProcess()
 #endif
 }
 
-void TWebBrowser::setEngineDisabled(bool disabled)
+bool TWebBrowser::setEngineDisabled(bool disabled)
 {
-    g_engineDisabled = disabled;
+    return std::exchange(g_engineDisabled, disabled);
 }
 
 TWebBrowser::TWebBrowser(QWidget* parent)

@@ -39,8 +39,8 @@ public:
     static int setAnswerTimeout(int milliseconds);
 
     // Chooses the fallback for every pane created afterwards (tests on machines without a
-    // display server, where the browser engine cannot start).
-    static void setEngineDisabled(bool disabled);
+    // display server, where the browser engine cannot start). Returns the choice it replaces.
+    static bool setEngineDisabled(bool disabled);
 
     // Prepares the process for the browser engine; call before the application object exists.
     static void prepareProcess();

@@ -4,6 +4,7 @@
 
 #include "platform/fileclipboard.h"
 
+#include <utility>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -37,6 +38,9 @@ bool DesktopLauncher::open(const QByteArray& path)
     return QDesktopServices::openUrl(QUrl::fromEncoded(uri));
 }
 
-void DesktopLauncher::setHandler(Handler handler) { launcherHandler() = std::move(handler); }
+DesktopLauncher::Handler DesktopLauncher::setHandler(Handler handler)
+{
+    return std::exchange(launcherHandler(), std::move(handler));
+}
 
 } // namespace platform

@@ -15,8 +15,8 @@ class DesktopLauncher {
 public:
     using Handler = std::function<bool(const QByteArray& path)>;
     static bool open(const QByteArray& path);
-    // An empty handler restores the desktop's.
-    static void setHandler(Handler handler);
+    // An empty handler restores the desktop's. Returns the handler it replaces.
+    static Handler setHandler(Handler handler);
 };
 
 } // namespace platform

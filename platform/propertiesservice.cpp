@@ -4,6 +4,8 @@
 
 #include "platform/propertieswindow.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -27,6 +29,9 @@ void PropertiesService::show(QWidget* owner, const QByteArray& path)
     w->show();
 }
 
-void PropertiesService::setHandler(Handler handler) { propertiesHandler() = std::move(handler); }
+PropertiesService::Handler PropertiesService::setHandler(Handler handler)
+{
+    return std::exchange(propertiesHandler(), std::move(handler));
+}
 
 } // namespace platform

@@ -17,7 +17,8 @@ public:
     using Handler = std::function<void(QWidget* owner, const QByteArray& path)>;
     static void show(QWidget* owner, const QByteArray& path);
     // An empty handler restores the window.
-    static void setHandler(Handler handler);
+    // Returns the handler it replaces.
+    static Handler setHandler(Handler handler);
 };
 
 } // namespace platform

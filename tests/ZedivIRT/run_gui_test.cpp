@@ -247,26 +247,7 @@ private:
 // The run's edges as the window shows them, on the recording server.
 class RunGuiEdgeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
-        platform::setSysIniPathForTesting(m_ini.toStdString());
-        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
-            m_boxes.push_back(r);
-            return QMessageBox::Ok;
-        });
-        platform::ModalService::setHandler([](QDialog& d) {
-            static_cast<TfrmSysOption&>(d).btnOKClick();
-            return d.result();
-        });
-        m_window.edtExcelPath->setText(QStringLiteral("/srv/工资.xlsx"));
-    }
-    void TearDown() override
-    {
-        platform::setSysIniPathForTesting({});
-        platform::MessageBoxService::setHandler({});
-        platform::ModalService::setHandler({});
-    }
+    void SetUp() override { m_window.edtExcelPath->setText(QStringLiteral("/srv/工资.xlsx")); }
     void writeIni(const QByteArray& bytes)
     {
         QFile f(m_ini);
@@ -279,11 +260,19 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_ini;
+    QString m_ini = m_dir.filePath(QStringLiteral("sys.ini"));
     std::vector<platform::MessageRequest> m_boxes;
     fake::World m_world;
-    fake::Factory m_factory{m_world};
-    TfrmZedivIRT m_window;
+    ServiceScope m_iniScope{platform::setSysIniPathForTesting, m_ini.toStdString()};
+    ServiceScope m_boxScope{platform::MessageBoxService::setHandler, [this](const platform::MessageRequest& r) {
+                                m_boxes.push_back(r);
+                                return QMessageBox::Ok;
+                            }};
+    ServiceScope m_modals{platform::ModalService::setHandler, [](QDialog& d) {
+                              static_cast<TfrmSysOption&>(d).btnOKClick();
+                              return d.result();
+                          }};
+    TfrmZedivIRT m_window{fake::servers(m_world)};
 };
 
 TEST_F(RunGuiEdgeTest, AFailureInTheMiddleLeavesTheBarAndLineWhereItStood)
@@ -375,11 +364,11 @@ TEST_F(RunGuiEdgeTest, TheLastStateIsPaintedAtTheEndAndAtAFailure)
     });
     failLater.start();
     QStringList paintedAtMessage;
-    platform::MessageBoxService::setHandler([&](const platform::MessageRequest& r) {
-        m_boxes.push_back(r);
-        paintedAtMessage << bar.painted.last() << line.painted.last();
-        return QMessageBox::Ok;
-    });
+    const ServiceScope boxes{platform::MessageBoxService::setHandler, [&](const platform::MessageRequest& r) {
+                                 m_boxes.push_back(r);
+                                 paintedAtMessage << bar.painted.last() << line.painted.last();
+                                 return QMessageBox::Ok;
+                             }};
     m_window.qvbtbtnExportClick();
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(paintedAtMessage, (QStringList{"7", QStringLiteral("处理进度： 7 / 40 ")}));
@@ -406,25 +395,26 @@ TEST_F(RunGuiEdgeTest, FirstRunWithoutSettingsAsksForTheLastColumn)
 {
     ASSERT_FALSE(QFile::exists(m_ini));
     QStringList shownFields;
-    platform::ModalService::setHandler([&](QDialog& d) {
-        auto& dialog = static_cast<TfrmSysOption&>(d);
-        shownFields << dialog.edtRowStart->text() << dialog.edtRowEnd->text() << dialog.edtColStart->text()
-                    << dialog.edtColEnd->text();
-        // OK on the untouched fields, as a clerk would press it.
-        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
-        EXPECT_NE(d.result(), int(QDialog::Accepted)) << "the dialog stays open";
-        // Then the clerk closes it with its close box.
-        return int(QDialog::Rejected);
-    });
+    const ServiceScope modals{platform::ModalService::setHandler, [&](QDialog& d) {
+                                  auto& dialog = static_cast<TfrmSysOption&>(d);
+                                  shownFields << dialog.edtRowStart->text() << dialog.edtRowEnd->text()
+                                              << dialog.edtColStart->text() << dialog.edtColEnd->text();
+                                  // OK on the untouched fields, as a clerk would press it.
+                                  QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+                                  EXPECT_NE(d.result(), int(QDialog::Accepted)) << "the dialog stays open";
+                                  // Then the clerk closes it with its close box.
+                                  return int(QDialog::Rejected);
+                              }};
     m_window.qvbtbtnExportClick();
 
     EXPECT_EQ(shownFields, (QStringList{"1", "1", "A", ""}));
     ASSERT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0].text, QStringLiteral("请设置结束标题列"));
     EXPECT_EQ(m_boxes[0].caption, QStringLiteral("提示信息"));
-    // The run goes on with the empty last column and fails at the widths.
-    EXPECT_TRUE(m_boxes[1].text.startsWith(QStringLiteral("输出工资条失败："))) << m_boxes[1].text.toStdString();
-    EXPECT_TRUE(logged("2:Quit"));
+    // The run goes on with the empty last column, which its check refuses before any output.
+    EXPECT_EQ(m_boxes[1].text, QStringLiteral("输出工资条失败：结束标题列为空"));
+    EXPECT_TRUE(logged("1:Quit"));
+    EXPECT_FALSE(logged("2:create"));
 }
 
 } // namespace

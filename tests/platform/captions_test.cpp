@@ -3,6 +3,7 @@
 
 // Every window and message box of both programs carries exactly its own caption as the X
 // server receives it (what a window manager shows), not only as windowTitle() reads.
+#include "tests/support/servicescope.h"
 #include "Option/Option.h"
 #include "ZedivIRT/ZedivIRT.h"
 #include "ZedivIRT/webbrowser.h"
@@ -42,13 +43,6 @@ protected:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server";
-        TWebBrowser::setEngineDisabled(true);
-        platform::setSysIniPathForTesting(m_dir.filePath(QStringLiteral("sys.ini")).toStdString());
-    }
-    void TearDown() override
-    {
-        platform::setSysIniPathForTesting({});
-        TWebBrowser::setEngineDisabled(false);
     }
 
     // Shows `window`, waits until it is on the screen and gives its title as the server holds it.
@@ -85,6 +79,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    ServiceScope m_engine{TWebBrowser::setEngineDisabled, true};
+    ServiceScope m_ini{platform::setSysIniPathForTesting, m_dir.filePath(QStringLiteral("sys.ini")).toStdString()};
 };
 
 TEST_F(CaptionsTest, MainProgramWindowsAndBoxes)

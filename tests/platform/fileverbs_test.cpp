@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
+#include "tests/support/servicescope.h"
 #include "platform/desktoplauncher.h"
 #include "platform/fileclipboard.h"
 #include "platform/filecontextmenu.h"
@@ -84,17 +85,19 @@ TEST(FileVerbs, MenuOffersTheVerbsByName)
 
     // Open goes to the desktop's default application, properties to their window.
     QList<QByteArray> opened;
-    DesktopLauncher::setHandler([&](const QByteArray& p) {
-        opened << p;
-        return true;
-    });
-    EXPECT_EQ(verb(file, "open"), kSOk);
-    DesktopLauncher::setHandler({});
+    {
+        const ServiceScope launcher{DesktopLauncher::setHandler, [&](const QByteArray& p) {
+                                        opened << p;
+                                        return true;
+                                    }};
+        EXPECT_EQ(verb(file, "open"), kSOk);
+    }
     EXPECT_EQ(opened, QList<QByteArray>({t.path("d/a.xls")}));
     QByteArray shown;
-    PropertiesService::setHandler([&](QWidget*, const QByteArray& p) { shown = p; });
-    EXPECT_EQ(verb(file, "properties"), kSOk);
-    PropertiesService::setHandler({});
+    {
+        const ServiceScope properties{PropertiesService::setHandler, [&](QWidget*, const QByteArray& p) { shown = p; }};
+        EXPECT_EQ(verb(file, "properties"), kSOk);
+    }
     EXPECT_EQ(shown, t.path("d/a.xls"));
 }
 

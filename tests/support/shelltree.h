@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #pragma once
 
+#include "tests/support/servicescope.h"
 #include "platform/messagebox.h"
 #include "platform/shellnamespace.h"
 
@@ -74,17 +75,16 @@ public:
     explicit MessageBoxAnswers(std::vector<QMessageBox::StandardButton> answers = {QMessageBox::Ok})
         : m_answers(std::move(answers))
     {
-        platform::MessageBoxService::setHandler([this](const platform::MessageRequest& r) {
-            requests.push_back(r);
-            const std::size_t i = std::min(requests.size() - 1, m_answers.size() - 1);
-            return m_answers[i];
-        });
     }
-    ~MessageBoxAnswers() { platform::MessageBoxService::setHandler({}); }
     std::vector<platform::MessageRequest> requests;
 
 private:
     std::vector<QMessageBox::StandardButton> m_answers;
+    ServiceScope m_scope{platform::MessageBoxService::setHandler, [this](const platform::MessageRequest& r) {
+                             requests.push_back(r);
+                             const std::size_t i = std::min(requests.size() - 1, m_answers.size() - 1);
+                             return m_answers[i];
+                         }};
 };
 
 } // namespace shelltest

@@ -24,6 +24,8 @@ namespace {
 std::string withoutFormulas(std::string dump)
 {
     dump = std::regex_replace(dump, std::regex("\n  [A-Z]+[0-9]+ empty formula font=[^\n]*"), "");
+    // A formula the reader could not compute has no value to write.
+    dump = std::regex_replace(dump, std::regex("\n  uncomputed [^\n]*"), "");
     return std::regex_replace(dump, std::regex(" formula"), "");
 }
 
