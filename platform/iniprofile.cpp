@@ -3,6 +3,7 @@
 #include "platform/iniprofile.h"
 
 #include "platform/trim.h"
+#include "platform/utf8.h"
 
 #include <cerrno>
 #include <climits>
@@ -122,24 +123,6 @@ SectionSpan findSection(const std::string& text, const std::vector<Line>& lines,
 // How the file's bytes hold its text; a write keeps it.
 enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be };
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // UTF-16 (after its mark) as UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is
 // dropped.

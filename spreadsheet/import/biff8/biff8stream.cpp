@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/import/biff8/biff8stream.h"
 
+#include "platform/utf8.h"
 #include "spreadsheet/model/types.h"
 
 namespace ss::biff8 {
@@ -11,53 +12,30 @@ void throwCorrupt(const std::string& name, std::size_t offset)
     throw FileError(name + ": corrupt record at offset " + std::to_string(offset));
 }
 
-namespace {
-
-void appendCodePoint(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-} // namespace
-
 void appendUtf16(std::string& out, std::uint16_t unit, std::uint16_t& pendingHigh)
 {
     if (pendingHigh) {
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            appendCodePoint(out, 0x10000 + ((std::uint32_t(pendingHigh) - 0xD800) << 10)
+            platform::appendUtf8(out, 0x10000 + ((std::uint32_t(pendingHigh) - 0xD800) << 10)
                                      + (unit - 0xDC00));
             pendingHigh = 0;
             return;
         }
-        appendCodePoint(out, 0xFFFD);
+        platform::appendUtf8(out, 0xFFFD);
         pendingHigh = 0;
     }
     if (unit >= 0xD800 && unit <= 0xDBFF)
         pendingHigh = unit;
     else if (unit >= 0xDC00 && unit <= 0xDFFF)
-        appendCodePoint(out, 0xFFFD);
+        platform::appendUtf8(out, 0xFFFD);
     else
-        appendCodePoint(out, unit);
+        platform::appendUtf8(out, unit);
 }
 
 void flushUtf16(std::string& out, std::uint16_t& pendingHigh)
 {
     if (pendingHigh) {
-        appendCodePoint(out, 0xFFFD);
+        platform::appendUtf8(out, 0xFFFD);
         pendingHigh = 0;
     }
 }

@@ -3,6 +3,7 @@
 #include "spreadsheet/import/xlsx/xlsxcommon.h"
 
 #include "platform/trim.h"
+#include "platform/utf8.h"
 #include "spreadsheet/import/spreadsheetformats.h"
 #include "spreadsheet/model/dates.h"
 
@@ -185,24 +186,6 @@ long hex4(std::string_view s, std::size_t i)
     return v;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 } // namespace
 
@@ -232,7 +215,7 @@ void decodeEscapes(std::string& text)
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        appendUtf8(out, cp);
+        platform::appendUtf8(out, cp);
     }
     text.swap(out);
 }
