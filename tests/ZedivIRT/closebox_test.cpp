@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "spreadsheet/automation/engineapplication.h"
 #include "tests/support/servicescope.h"
+#include "tests/support/x11window.h"
 #include "widgets/qvbitbtn.h"
 #include "widgets/qvedit.h"
 
@@ -32,14 +33,6 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return a;
-}
-
 xcb_connection_t* connection()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -55,7 +48,7 @@ xcb_window_t rootWindow(xcb_connection_t* c)
 bool managed(xcb_connection_t* c)
 {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, rootWindow(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        c, xcb_get_property(c, 0, rootWindow(c), qvtest::internAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
     const bool there = reply && xcb_get_property_value_length(reply) > 0;
     std::free(reply);
     return there;
@@ -68,7 +61,7 @@ void pressCloseBox(xcb_connection_t* c, WId window)
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = xcb_window_t(window);
-    event.type = atom(c, "_NET_CLOSE_WINDOW");
+    event.type = qvtest::internAtom(c, "_NET_CLOSE_WINDOW");
     event.data.data32[0] = XCB_CURRENT_TIME;
     event.data.data32[1] = 2; // asked by the user's own tool
     xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,

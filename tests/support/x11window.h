@@ -22,6 +22,14 @@ inline void syncWithXServer()
         std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
 }
 
+// The atom of `name` on connection `c`; XCB_ATOM_NONE when the server does not answer.
+inline xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 // The window's _NET_WM_NAME (UTF-8), the title a window manager shows; empty when unset.
 inline QString windowSystemTitle(const QWidget* window)
 {
@@ -30,13 +38,8 @@ inline QString windowSystemTitle(const QWidget* window)
     const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(c, xcb_disconnect);
     if (xcb_connection_has_error(c))
         return {};
-    auto atom = [c](const char* name) {
-        std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> reply(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    const xcb_atom_t netWmName = internAtom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
     std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), netWmName, utf8, 0, 4096),
                                nullptr),
