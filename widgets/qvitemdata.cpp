@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#include "widgets/qvitemdata.h"
+
+TQvItemData::~TQvItemData() = default;
