@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 // The Qt views behind the list hand their input to the list's hooks first, tell it when an
 // editor closes, and repaint on focus changes (the selection's colours depend on the focus).
@@ -282,8 +283,11 @@ void TQvCustomListView::changeEvent(QEvent* event)
 
 void TQvCustomListView::fontChanged()
 {
-    for (int i = 0; i < count(); ++i)
+    m_advances.clear();
+    for (int i = 0; i < count(); ++i) {
         item(i)->m_textWidth = -1;
+        item(i)->m_textWidthExact = false;
+    }
     configureListView();
     m_listView->relayout();
     m_reportView->relayout();
@@ -694,11 +698,57 @@ void TQvCustomListView::editorClosed(QWidget* editor)
 
 // ---- drawing and sizes
 
-int TQvCustomListView::textWidth(TQvListItem* item) const
+// Shaping every caption of a big folder costs more than the rest of showing it. Captions of
+// simple characters (Latin, Greek, Cyrillic, no combining marks) past the first screenful are
+// estimated from cached character advances; kerning and ligatures put an estimate a few pixels
+// off, and drawing an item measures it exactly and lays the list out again when it was.
+bool TQvCustomListView::estimateWidth(const QString& text, int& width) const
 {
-    if (item->m_textWidth < 0)
-        item->m_textWidth = fontMetrics().horizontalAdvance(item->caption());
-    return item->m_textWidth;
+    constexpr char16_t simpleEnd = 0x0530;
+    if (m_advances.empty())
+        m_advances.assign(simpleEnd, -1.0f);
+    const QFontMetricsF fm(font());
+    qreal sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= simpleEnd || c.isMark())
+            return false;
+        float& advance = m_advances[u];
+        if (advance < 0)
+            advance = float(fm.horizontalAdvance(c));
+        sum += advance;
+    }
+    width = int(std::ceil(sum));
+    return true;
+}
+
+int TQvCustomListView::textWidth(TQvListItem* item, bool exact) const
+{
+    if (item->m_textWidth >= 0 && (item->m_textWidthExact || !exact))
+        return item->m_textWidth;
+    int width = 0;
+    if (exact || item->index() < ExactlyMeasured || !estimateWidth(item->caption(), width)) {
+        width = fontMetrics().horizontalAdvance(item->caption());
+        item->m_textWidthExact = true;
+    }
+    item->m_textWidth = width;
+    return width;
+}
+
+void TQvCustomListView::relayoutSoon()
+{
+    // Not now: the list is being painted, and a layout inside its paint would move what it
+    // is drawing.
+    if (m_relayoutPending || m_viewStyle == vsIcon || m_viewStyle == vsReport)
+        return;
+    m_relayoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_relayoutPending = false;
+            m_listView->relayout();
+        },
+        Qt::QueuedConnection);
 }
 
 QSize TQvCustomListView::textSize(TQvListItem* item, int column, int cellWidth) const
@@ -706,8 +756,14 @@ QSize TQvCustomListView::textSize(TQvListItem* item, int column, int cellWidth) 
     const QFontMetrics fm = fontMetrics();
     if (column > 0)
         return QSize(fm.horizontalAdvance(item->subItem(column - 1)), fm.height());
-    if (m_viewStyle != vsIcon)
-        return QSize(textWidth(item), fm.height());
+    if (m_viewStyle != vsIcon) {
+        const bool estimated = item->m_textWidth >= 0 && !item->m_textWidthExact;
+        const int before = item->m_textWidth;
+        const int width = textWidth(item, true);
+        if (estimated && width != before)
+            const_cast<TQvCustomListView*>(this)->relayoutSoon();
+        return QSize(width, fm.height());
+    }
     const int available = std::max(1, cellWidth - 2 * qv::IconMargin - 2 * qv::LabelPadding);
     const QRect wrapped = fm.boundingRect(QRect(0, 0, available, IconTextLines * fm.height()),
                                           int(Qt::AlignHCenter | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextWrapAnywhere,
@@ -721,7 +777,7 @@ QSize TQvCustomListView::itemSize(const QStyleOptionViewItem&, const QModelIndex
     if (m_viewStyle == vsIcon)
         return iconCellSize(line);
     TQvListItem* item = m_model->itemAt(index);
-    const int text = item ? (index.column() == 0 ? textWidth(item) : fontMetrics().horizontalAdvance(item->subItem(index.column() - 1))) : 0;
+    const int text = item ? (index.column() == 0 ? textWidth(item, false) : fontMetrics().horizontalAdvance(item->subItem(index.column() - 1))) : 0;
     const int lead = index.column() == 0 ? 2 * qv::IconMargin + TQvImageProvider::SmallSize + qv::LabelGap + 2 * qv::LabelPadding
                                          : 2 * SubItemMargin;
     return QSize(lead + text, rowHeight(line));

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAbstractItemView;
 class QContextMenuEvent;
@@ -56,6 +57,9 @@ public:
     static constexpr int SubItemMargin = 6;   // either side of a report sub-item's text
     static constexpr int IconCellWidth = 76;  // grid cell of the icon view
     static constexpr int IconTextLines = 2;   // caption lines under a large icon
+    // Items up to this index get their captions measured exactly before the first layout; the
+    // widths of later ones are estimated until they are first drawn.
+    static constexpr int ExactlyMeasured = 1000;
 
     using ItemGeometry = qv::ItemGeometry;
     // Pure placement of an item in its cell. `textSize` is the caption's size: its width in one
@@ -214,7 +218,10 @@ private:
     void applySelectionMode();
     void itemDeleted(TQvListItem* item);
     void fontChanged();
-    int textWidth(TQvListItem* item) const;
+    // The caption's width: exact, or (with `exact` false) possibly an estimate.
+    int textWidth(TQvListItem* item, bool exact) const;
+    bool estimateWidth(const QString& text, int& width) const;
+    void relayoutSoon();
     QSize textSize(TQvListItem* item, int column, int cellWidth) const;
     bool isShown(const TQvListItem* item) const;
     void scrollItemToStart(const TQvListItem* item);
@@ -234,6 +241,9 @@ private:
     TQvListItem* m_dropTarget = nullptr;
     // The item kept in sight through the last switch of views.
     const TQvListItem* m_scrollAnchor = nullptr;
+    // Advances of the characters an estimate may use (-1: not yet looked up), in the font.
+    mutable std::vector<float> m_advances;
+    bool m_relayoutPending = false;
 
     QWidget* m_editor = nullptr;
     TQvItemDelegate* m_editDelegate = nullptr;

@@ -28,6 +28,7 @@ void TQvListItem::setCaption(const QString& caption)
         return;
     m_caption = caption;
     m_textWidth = -1;
+    m_textWidthExact = false;
     changed(true);
 }
 

@@ -80,8 +80,9 @@ private:
     bool m_cut = false;
     // Whether the view has asked its owner to complete the item before first drawing it.
     bool m_fetched = false;
-    // Width of the caption in the view's font, -1 until measured.
+    // Width of the caption in the view's font, -1 until measured; an estimate until exact.
     int m_textWidth = -1;
+    bool m_textWidthExact = false;
     QStringList m_subItems;
     std::unique_ptr<TQvItemData> m_data;
 };

@@ -230,6 +230,28 @@ TEST(QvListView, TenThousandItemsAreNoWidgets)
     EXPECT_LT(widgets, 30);
 }
 
+TEST(QvListView, EstimatedCaptionWidthsBecomeExactWhenDrawn)
+{
+    ListFixture f(0, TQvCustomListView::vsList);
+    TQvCustomListView& list = *f.list;
+    // Kerning pairs, so an estimate from single characters is off; equal lengths, so every
+    // column is as wide as each of its items.
+    list.beginUpdate();
+    for (int i = 0; i < 3000; ++i)
+        list.addItem(QStringLiteral("AVATAR LTAVyWo %1").arg(i, 4, 10, QLatin1Char('0')), 0);
+    list.endUpdate();
+    ASSERT_TRUE(f.show());
+    const int lead = 2 * qv::IconMargin + TQvImageProvider::SmallSize + qv::LabelGap + 2 * qv::LabelPadding;
+    auto width = [&](int row) { return list.itemView()->visualRect(list.items()->indexOf(list.item(row))).width(); };
+    auto exact = [&](int row) { return lead + list.fontMetrics().horizontalAdvance(list.item(row)->caption()); };
+    EXPECT_EQ(width(3), exact(3)) << "the first screenful is measured exactly";
+    TQvListItem* far = list.item(2500);
+    EXPECT_NE(width(2500), exact(2500)) << "far items start with an estimate (the test font kerns AV, LT, Wo)";
+    list.scrollToItem(far);
+    QTRY_COMPARE(width(2500), exact(2500));
+    EXPECT_TRUE(list.itemRect(far).intersects(list.itemView()->viewport()->geometry()));
+}
+
 TEST(QvListView, CustomSortKeepsSelectionFocusAndIsStable)
 {
     ListFixture f(6);
