@@ -117,7 +117,7 @@ public:
         const QString caption = index.data().toString();
         const int indent = m_combo->itemIndentLevel(index.row()) * m_combo->itemIndent();
         const int width = indent + 2 * qv::IconMargin + TQvImageProvider::SmallSize + qv::LabelGap + 2 * qv::LabelPadding +
-                          fm.horizontalAdvance(caption);
+                          qv::textWidth(m_combo->font(), caption);
         return QSize(width, itemHeight(fm.height()));
     }
 
@@ -348,7 +348,7 @@ QSize TQvCustomImageComboBox::sizeHint() const
     const QFontMetrics fm = fontMetrics();
     int text = 12 * fm.horizontalAdvance(QLatin1Char('x'));
     for (int i = 0; i < count(); ++i)
-        text = std::max(text, fm.horizontalAdvance(m_model->item(i).caption));
+        text = std::max(text, qv::textWidth(font(), m_model->item(i).caption));
     const int width = 2 + 1 + 2 * qv::IconMargin + TQvImageProvider::SmallSize + qv::LabelGap + 2 * qv::LabelPadding + text + 1 + ButtonWidth;
     return QSize(width, itemHeight(fm.height()) + 4);
 }
@@ -367,7 +367,7 @@ void TQvCustomImageComboBox::paintEvent(QPaintEvent*)
     const bool hasItem = m_model->valid(current);
     const QString caption = hasItem ? m_model->item(current).caption : QString();
     const QFontMetrics fm = fontMetrics();
-    const Look l = look({size(), hasItem ? fm.horizontalAdvance(caption) : -1, hasFocus(), isEnabled(), m_popupShown}, palette());
+    const Look l = look({size(), hasItem ? qv::textWidth(font(), caption) : -1, hasFocus(), isEnabled(), m_popupShown}, palette());
 
     QPainter painter(this);
     qv::drawFlatFrame(painter, rect(), palette());
@@ -403,7 +403,7 @@ void TQvCustomImageComboBox::paintDropDownItem(QPainter* painter, const QStyleOp
                                                   .enabled = bool(option.state & QStyle::State_Enabled)},
                                                  palette());
     const QFontMetrics fm = fontMetrics();
-    const qv::ItemGeometry g = itemGeometry(option.rect, item.indent, m_itemIndent, fm.horizontalAdvance(item.caption));
+    const qv::ItemGeometry g = itemGeometry(option.rect, item.indent, m_itemIndent, qv::textWidth(font(), item.caption));
     painter->save();
     if (m_images)
         m_images->draw(*painter, g.icon, item.image, item.overlay, colors.iconOpacity);

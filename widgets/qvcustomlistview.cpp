@@ -219,7 +219,7 @@ TQvCustomListView::TQvCustomListView(QWidget* parent)
     connect(m_model->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit itemFocusChanged(m_model->itemAt(current)); });
     connect(m_model, &TQvListModel::captionsChanged, this, [this] {
-        if (m_viewStyle != vsIcon)
+        if (m_listStyle != vsIcon)
             m_listView->relayout();
     });
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { columnClicked(column); });
@@ -399,7 +399,7 @@ void TQvCustomListView::configureListView()
 {
     const int line = fontMetrics().height();
     QListView* view = m_listView;
-    switch (m_viewStyle) {
+    switch (m_listStyle) {
     case vsIcon:
         view->setViewMode(QListView::IconMode);
         view->setMovement(QListView::Static);
@@ -440,8 +440,10 @@ void TQvCustomListView::setViewStyle(TViewStyle style)
     const bool hadFocus = before->hasFocus();
 
     m_viewStyle = style;
-    if (style != vsReport)
+    if (style != vsReport && style != m_listStyle) {
+        m_listStyle = style;
         configureListView();
+    }
     QAbstractItemView* after = itemView();
     if (after != before) {
         setFocusProxy(after);
@@ -728,18 +730,27 @@ int TQvCustomListView::textWidth(TQvListItem* item, bool exact) const
         return item->m_textWidth;
     int width = 0;
     if (exact || item->index() < ExactlyMeasured || !estimateWidth(item->caption(), width)) {
-        width = fontMetrics().horizontalAdvance(item->caption());
+        width = qv::textWidth(font(), item->caption());
         item->m_textWidthExact = true;
     }
     item->m_textWidth = width;
     return width;
 }
 
-void TQvCustomListView::relayoutSoon()
+TQvCustomListView::TViewStyle TQvCustomListView::styleOf(const QWidget* view) const
+{
+    if (view == m_reportView)
+        return vsReport;
+    if (view == m_listView)
+        return m_listStyle;
+    return m_viewStyle;
+}
+
+void TQvCustomListView::relayoutSoon(TViewStyle style)
 {
     // Not now: the list is being painted, and a layout inside its paint would move what it
-    // is drawing.
-    if (m_relayoutPending || m_viewStyle == vsIcon || m_viewStyle == vsReport)
+    // is drawing. Only the small-icon and list views place items by their widths.
+    if (m_relayoutPending || style == vsIcon || style == vsReport)
         return;
     m_relayoutPending = true;
     QMetaObject::invokeMethod(
@@ -751,17 +762,17 @@ void TQvCustomListView::relayoutSoon()
         Qt::QueuedConnection);
 }
 
-QSize TQvCustomListView::textSize(TQvListItem* item, int column, int cellWidth) const
+QSize TQvCustomListView::textSize(TViewStyle style, TQvListItem* item, int column, int cellWidth) const
 {
     const QFontMetrics fm = fontMetrics();
     if (column > 0)
-        return QSize(fm.horizontalAdvance(item->subItem(column - 1)), fm.height());
-    if (m_viewStyle != vsIcon) {
+        return QSize(qv::textWidth(font(), item->subItem(column - 1)), fm.height());
+    if (style != vsIcon) {
         const bool estimated = item->m_textWidth >= 0 && !item->m_textWidthExact;
         const int before = item->m_textWidth;
         const int width = textWidth(item, true);
         if (estimated && width != before)
-            const_cast<TQvCustomListView*>(this)->relayoutSoon();
+            const_cast<TQvCustomListView*>(this)->relayoutSoon(style);
         return QSize(width, fm.height());
     }
     const int available = std::max(1, cellWidth - 2 * qv::IconMargin - 2 * qv::LabelPadding);
@@ -771,13 +782,13 @@ QSize TQvCustomListView::textSize(TQvListItem* item, int column, int cellWidth) 
     return QSize(std::min(wrapped.width(), available), std::min(wrapped.height(), IconTextLines * fm.height()));
 }
 
-QSize TQvCustomListView::itemSize(const QStyleOptionViewItem&, const QModelIndex& index) const
+QSize TQvCustomListView::itemSize(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int line = fontMetrics().height();
-    if (m_viewStyle == vsIcon)
+    if (styleOf(option.widget) == vsIcon)
         return iconCellSize(line);
     TQvListItem* item = m_model->itemAt(index);
-    const int text = item ? (index.column() == 0 ? textWidth(item, false) : fontMetrics().horizontalAdvance(item->subItem(index.column() - 1))) : 0;
+    const int text = item ? (index.column() == 0 ? textWidth(item, false) : qv::textWidth(font(), item->subItem(index.column() - 1))) : 0;
     const int lead = index.column() == 0 ? 2 * qv::IconMargin + TQvImageProvider::SmallSize + qv::LabelGap + 2 * qv::LabelPadding
                                          : 2 * SubItemMargin;
     return QSize(lead + text, rowHeight(line));
@@ -821,7 +832,8 @@ void TQvCustomListView::paintItem(QPainter* painter, const QStyleOptionViewItem&
         item->m_fetched = true;
         const_cast<TQvCustomListView*>(this)->fetchItem(item);
     }
-    const int column = m_viewStyle == vsReport ? index.column() : 0;
+    const TViewStyle style = styleOf(option.widget);
+    const int column = style == vsReport ? index.column() : 0;
     const QModelIndex first = index.siblingAtColumn(0);
     qv::ItemState state;
     state.selected = m_model->selectionModel()->isSelected(first);
@@ -836,8 +848,8 @@ void TQvCustomListView::paintItem(QPainter* painter, const QStyleOptionViewItem&
     Qt::Alignment alignment = Qt::AlignLeft;
     if (column < columnCount())
         alignment = columns().at(column).alignment;
-    const QSize text = textSize(item, column, option.rect.width());
-    const ItemGeometry g = itemGeometry(m_viewStyle, option.rect, text, column, alignment, m_rowSelect);
+    const QSize text = textSize(style, item, column, option.rect.width());
+    const ItemGeometry g = itemGeometry(style, option.rect, text, column, alignment, m_rowSelect);
 
     painter->save();
     if (!g.icon.isEmpty() && m_images)
@@ -849,7 +861,7 @@ void TQvCustomListView::paintItem(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(marked ? colors.text : qv::itemColors(qv::ItemState{.enabled = state.enabled}, palette()).text);
     painter->setFont(font());
     const QString caption = column == 0 ? item->caption() : item->subItem(column - 1);
-    if (m_viewStyle == vsIcon) {
+    if (style == vsIcon) {
         const QStringList lines = wrapLines(caption, font(), g.text.width(), IconTextLines);
         const int line = fontMetrics().height();
         for (int i = 0; i < lines.size(); ++i)
@@ -868,14 +880,15 @@ QRect TQvCustomListView::editorRect(const QStyleOptionViewItem& option, const QM
     TQvListItem* item = m_model->itemAt(index);
     if (!item)
         return {};
-    const QSize text = textSize(item, 0, option.rect.width());
-    const ItemGeometry g = itemGeometry(m_viewStyle, option.rect, text, 0, Qt::AlignLeft, false);
+    const TViewStyle style = styleOf(option.widget);
+    const QSize text = textSize(style, item, 0, option.rect.width());
+    const ItemGeometry g = itemGeometry(style, option.rect, text, 0, Qt::AlignLeft, false);
     const int line = fontMetrics().height();
-    if (m_viewStyle == vsIcon)
+    if (style == vsIcon)
         return QRect(option.rect.left(), g.label.top(), option.rect.width(), line + 6);
     const int viewportWidth = option.widget ? static_cast<const QAbstractItemView*>(option.widget)->viewport()->width() : 0;
     int right = g.label.left() + std::max(g.label.width() + 3 * line, 8 * line) - 1;
-    if (m_viewStyle == vsReport)
+    if (style == vsReport)
         right = option.rect.right();
     if (viewportWidth > 0)
         right = std::min(right, viewportWidth - 1);

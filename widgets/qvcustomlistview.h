@@ -221,8 +221,10 @@ private:
     // The caption's width: exact, or (with `exact` false) possibly an estimate.
     int textWidth(TQvListItem* item, bool exact) const;
     bool estimateWidth(const QString& text, int& width) const;
-    void relayoutSoon();
-    QSize textSize(TQvListItem* item, int column, int cellWidth) const;
+    void relayoutSoon(TViewStyle style);
+    QSize textSize(TViewStyle style, TQvListItem* item, int column, int cellWidth) const;
+    // The view style a Qt view of this list draws in.
+    TViewStyle styleOf(const QWidget* view) const;
     bool isShown(const TQvListItem* item) const;
     void scrollItemToStart(const TQvListItem* item);
     void layoutViews();
@@ -234,6 +236,8 @@ private:
     TQvImageProvider* m_images = nullptr;
 
     TViewStyle m_viewStyle = vsIcon;
+    // What the QListView is set up for (the last view other than the report).
+    TViewStyle m_listStyle = vsIcon;
     bool m_multiSelect = false;
     bool m_hideSelection = true;
     bool m_rowSelect = false;

@@ -399,7 +399,7 @@ void TQvCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const
 int TQvCustomTreeView::textWidth(TQvTreeNode* node) const
 {
     if (node->m_textWidth < 0)
-        node->m_textWidth = fontMetrics().horizontalAdvance(node->caption());
+        node->m_textWidth = qv::textWidth(font(), node->caption());
     return node->m_textWidth;
 }
 

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -43,6 +46,11 @@ ItemColors itemColors(const ItemState& state, const QPalette& palette)
     }
     colors.focusMark = state.current && state.viewFocused;
     return colors;
+}
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 QColor flatFrameColor(const QPalette& palette)

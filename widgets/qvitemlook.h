@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QRect>
 
+class QFont;
+class QString;
+
 class QPainter;
 class QPalette;
 
@@ -63,6 +66,10 @@ constexpr int LabelPadding = 2; // inside the caption's box, either side of the 
 // A small item in `cell`: the icon at the cell's left, vertically centred; the caption's box
 // after it, as wide as the text plus its padding and cut at the cell's right edge.
 ItemGeometry smallItemGeometry(const QRect& cell, int textWidth);
+
+// Width of `text` in `font`, rounded up, so that a box this wide shows it whole (rounding the
+// fractional width to the nearest pixel can leave it a fraction short, and it would be cut).
+int textWidth(const QFont& font, const QString& text);
 
 // The views' one-pixel flat border: the same line as the flat edit's border.
 QColor flatFrameColor(const QPalette& palette);

@@ -113,7 +113,7 @@ void TQvListHeader::paintSection(QPainter* painter, const QRect& rect, int logic
     std::optional<Qt::SortOrder> mark;
     if (logicalIndex == m_markColumn)
         mark = m_markOrder;
-    const SectionLook look = sectionLook(rect.adjusted(0, 0, -1, -1), fm.horizontalAdvance(caption), alignment, m_mode, mark);
+    const SectionLook look = sectionLook(rect.adjusted(0, 0, -1, -1), qv::textWidth(font(), caption), alignment, m_mode, mark);
 
     const QColor text = pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     painter->setPen(text);

@@ -100,7 +100,7 @@ TEST(QvImageComboBox, DropDownDrawsItemsAtTheirIndent)
     combo.setCurrentIndex(5);
     combo.showPopup();
     QAbstractItemView* view = combo.view();
-    QTRY_VERIFY(view->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 5000));
     const QImage image = qvtest::render(view->viewport(), Qt::white);
     for (int row : {0, 2, 3, 5}) {
         const QRect r = view->visualRect(combo.model()->index(row, 0));
@@ -140,13 +140,13 @@ TEST(QvImageComboBox, OnlyTheUsersChoiceIsConfirmed)
     // A pick in the drop-down, even of the current item.
     combo.showPopup();
     QAbstractItemView* view = combo.view();
-    QTRY_VERIFY(view->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 5000));
     const QRect row = view->visualRect(combo.model()->index(5, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
-    QTRY_COMPARE(confirmed.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed.count() == 2; }, 5000)) << "waited for confirmed.count()";
     EXPECT_EQ(confirmed.at(1).at(0).toInt(), 5);
     EXPECT_EQ(combo.currentIndex(), 5);
-    QTRY_VERIFY(!view->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 5000));
 
     // The wheel does nothing to a combo without the focus.
     combo.clearFocus();
@@ -175,7 +175,7 @@ TEST(QvImageComboBox, IncompleteItemsAreFetchedWhenFirstNeeded)
     EXPECT_EQ(fetched, QList<int>{lazy});
     combo.setCurrentIndex(noImage);
     ASSERT_TRUE(f.show());
-    QTRY_COMPARE(fetched, (QList<int>{lazy, noImage}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched == (QList<int>{lazy, noImage}); }, 5000)) << "waited for fetched";
     combo.repaint();
     combo.itemText(lazy);
     EXPECT_EQ(fetched.size(), 2) << "once per item";
@@ -183,7 +183,7 @@ TEST(QvImageComboBox, IncompleteItemsAreFetchedWhenFirstNeeded)
     EXPECT_EQ(combo.itemImage(noImage), f.green);
     // Complete items never ask.
     combo.showPopup();
-    QTRY_VERIFY(combo.view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo.view()->isVisible(); }, 5000));
     combo.view()->viewport()->repaint();
     EXPECT_EQ(fetched.size(), 2);
     combo.hidePopup();
@@ -223,7 +223,7 @@ TEST(QvImageComboBox, DropDownCountLimitsTheList)
     EXPECT_EQ(combo.dropDownCount(), 5);
     ASSERT_TRUE(f.show());
     combo.showPopup();
-    QTRY_VERIFY(combo.view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo.view()->isVisible(); }, 5000));
     const int rowHeight = combo.view()->visualRect(combo.model()->index(0, 0)).height();
     EXPECT_EQ(rowHeight, TQvCustomImageComboBox::itemHeight(combo.fontMetrics().height()));
     EXPECT_LE(combo.view()->viewport()->height(), 5 * rowHeight + 2);

@@ -243,12 +243,12 @@ TEST(QvListView, EstimatedCaptionWidthsBecomeExactWhenDrawn)
     ASSERT_TRUE(f.show());
     const int lead = 2 * qv::IconMargin + TQvImageProvider::SmallSize + qv::LabelGap + 2 * qv::LabelPadding;
     auto width = [&](int row) { return list.itemView()->visualRect(list.items()->indexOf(list.item(row))).width(); };
-    auto exact = [&](int row) { return lead + list.fontMetrics().horizontalAdvance(list.item(row)->caption()); };
+    auto exact = [&](int row) { return lead + qv::textWidth(list.font(), list.item(row)->caption()); };
     EXPECT_EQ(width(3), exact(3)) << "the first screenful is measured exactly";
     TQvListItem* far = list.item(2500);
     EXPECT_NE(width(2500), exact(2500)) << "far items start with an estimate (the test font kerns AV, LT, Wo)";
     list.scrollToItem(far);
-    QTRY_COMPARE(width(2500), exact(2500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return width(2500) == exact(2500); }, 5000)) << "waited for width(2500)";
     EXPECT_TRUE(list.itemRect(far).intersects(list.itemView()->viewport()->geometry()));
 }
 
@@ -308,7 +308,7 @@ TEST(QvListView, InPlaceEditTakesOrRefusesTheNewName)
     QTest::keyClicks(f.editor(), QStringLiteral("  Payroll 2024 "));
     QTest::keyClick(f.editor(), Qt::Key_Return);
     // The editor sees its key first; the commit follows from the event loop.
-    QTRY_VERIFY(!list.isEditing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isEditing(); }, 5000));
     EXPECT_EQ(item->caption(), QStringLiteral("Payroll 2024"));
     EXPECT_EQ(edited.count(), 1);
 
@@ -317,7 +317,7 @@ TEST(QvListView, InPlaceEditTakesOrRefusesTheNewName)
         ASSERT_TRUE(list.editItem(item));
         QTest::keyClicks(f.editor(), bad);
         QTest::keyClick(f.editor(), Qt::Key_Enter);
-        QTRY_VERIFY(!list.isEditing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isEditing(); }, 5000));
         EXPECT_EQ(item->caption(), QStringLiteral("Payroll 2024")) << bad.toStdString();
     }
     EXPECT_EQ(edited.count(), 1);
@@ -565,7 +565,7 @@ TEST(QvListView, ItemsAreCompletedWhenFirstDrawnOnly)
         f.list->addItem(QStringLiteral("file %1.xlsx").arg(i), -1);
     f.list->endUpdate();
     ASSERT_TRUE(f.show());
-    QTRY_VERIFY(!fetched.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fetched.isEmpty(); }, 5000));
     const qsizetype first = fetched.size();
     EXPECT_LT(first, 1000) << "only what the viewport shows";
     f.list->update();

@@ -302,13 +302,13 @@ TEST(QvTreeView, InPlaceEditAcceptsOrRefuses)
     EXPECT_FALSE(editor->ctl3D());
     QTest::keyClicks(editor, QStringLiteral(" Letters "));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!tree.isEditing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.isEditing(); }, 5000));
     EXPECT_EQ(docs->caption(), QStringLiteral("Letters"));
 
     ASSERT_TRUE(tree.editNode(docs));
     QTest::keyClicks(tree.findChild<TQvEdit*>(), QStringLiteral("   "));
     QTest::keyClick(tree.findChild<TQvEdit*>(), Qt::Key_Return);
-    QTRY_VERIFY(!tree.isEditing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.isEditing(); }, 5000));
     EXPECT_EQ(docs->caption(), QStringLiteral("Letters"));
 
     QSignalSpy cancelled(&tree, &TQvCustomTreeView::editCancelled);
@@ -373,9 +373,9 @@ TEST(QvTreeView, NodesAreCompletedWhenFirstDrawn)
         node->setOverlayIndex(0);
     });
     ASSERT_TRUE(f.show());
-    QTRY_COMPARE(fetched, QStringList{"root"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched == QStringList{"root"}; }, 5000)) << "waited for fetched";
     f.tree->setNodeExpanded(f.root, true);
-    QTRY_COMPARE(fetched.size(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched.size() == 4; }, 5000)) << "waited for fetched.size()";
     f.tree->viewport()->repaint();
     EXPECT_EQ(fetched.size(), 4);
     EXPECT_EQ(f.root->child(0)->overlayIndex(), 0);
