@@ -343,6 +343,7 @@ TQvListItem* TQvCustomListView::selected() const
 
 void TQvCustomListView::selectAll()
 {
+    m_model->flushAppended();
     if (!m_multiSelect || m_model->rowCount() == 0)
         return;
     const QModelIndex first = m_model->index(0, 0);
@@ -606,8 +607,7 @@ bool TQvCustomListView::editItem(TQvListItem* item)
         return false;
     if (isEditing())
         endEdit();
-    if (item->m_row >= m_model->rowCount())
-        m_model->setCurrentItem(m_model->currentItem()); // announces items still held back by a bracket
+    m_model->flushAppended();
     const QModelIndex index = m_model->indexOf(item);
     if (!index.isValid())
         return false;

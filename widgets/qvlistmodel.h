@@ -57,6 +57,10 @@ public:
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const { return m_updateCount > 0; }
+    bool isResetOpen() const { return m_resetOpen; }
+    // Announces the items appended in the bracket so far (needed before a view can show,
+    // select or edit one of them); nothing while a reset is open.
+    void flushAppended();
 
     // Stable sort by `compare` (negative: first before second). Selection and focus stay on
     // their items.
@@ -99,8 +103,6 @@ signals:
 private:
     friend class TQvListItem;
     void itemChanged(TQvListItem* item, bool captionChanged);
-    // Announces the items appended in the bracket so far.
-    void flushAppended();
     void renumber(int from);
     void destroy(TQvListItem* item);
     void applyDeferredSelection();

@@ -153,6 +153,14 @@ TEST(QvListView, SelectionAndFocusAskedForInsideAResetArriveAfterIt)
     EXPECT_TRUE(b->selected());
     EXPECT_EQ(list.itemFocused(), a);
     EXPECT_EQ(list.selected(), b);
+
+    // Selecting all inside a bracket takes the items held back by it too.
+    list.beginUpdate();
+    list.addItem(QStringLiteral("c"));
+    list.addItem(QStringLiteral("d"));
+    list.selectAll();
+    list.endUpdate();
+    EXPECT_EQ(list.selCount(), 4);
 }
 
 TEST(QvListView, RemovalKeepsItemsSelectionAndRunsTheHookBeforeTheData)
