@@ -4,6 +4,7 @@
 
 #include "widgets/qvcolor.h"
 #include "widgets/qvimageprovider.h"
+#include "widgets/qvsyscolor.h"
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
@@ -175,10 +176,10 @@ TQvCustomImageComboBox::Look TQvCustomImageComboBox::look(const LookState& state
     const int ay = look.button.top() + (look.button.height() - ArrowHeight) / 2;
     look.arrow << QPoint(ax, ay) << QPoint(ax + ArrowWidth - 1, ay) << QPoint(ax + (ArrowWidth - 1) / 2, ay + ArrowHeight - 1);
 
-    const QColor face = palette.color(QPalette::Active, QPalette::Button);
-    look.fieldColor = state.enabled ? palette.color(QPalette::Active, QPalette::Base) : face;
+    const QColor face = qv::sysColor(palette, qv::clBtnFace);
+    look.fieldColor = state.enabled ? qv::sysColor(palette, qv::clWindow) : face;
     look.buttonColor = state.popupShown ? qv::darker(face, 10) : face;
-    look.arrowColor = palette.color(state.enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    look.arrowColor = qv::sysColor(palette, state.enabled ? qv::clBtnText : qv::clGrayText);
 
     // The current item is marked while the combo holds the focus and its list is closed.
     const bool marked = state.focused && !state.popupShown && state.enabled;

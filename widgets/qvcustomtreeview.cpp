@@ -3,6 +3,7 @@
 #include "widgets/qvcustomtreeview.h"
 
 #include "widgets/qvimageprovider.h"
+#include "widgets/qvsyscolor.h"
 
 #include <QCollator>
 #include <QHeaderView>
@@ -358,7 +359,7 @@ void TQvCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const
     for (const TQvTreeNode* n = node; n; n = n->parent())
         chain.push_back(n);
     const int cells = rect.width() / indent;
-    const QColor line = palette().color(QPalette::Dark);
+    const QColor line = qv::sysColor(palette(), qv::clBtnShadow);
     painter->save();
     for (int i = 0; i < cells; ++i) {
         const QRect cell(rect.left() + i * indent, rect.top(), indent, rect.height());
@@ -382,11 +383,11 @@ void TQvCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const
         }
         if (depth == 0 && showsExpander(node)) {
             const QRect box = expanderRect(cell);
-            painter->fillRect(box, palette().color(QPalette::Base));
+            painter->fillRect(box, qv::sysColor(palette(), qv::clWindow));
             painter->setPen(line);
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(box.adjusted(0, 0, -1, -1));
-            const QColor sign = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+            const QColor sign = qv::sysColor(palette(), isEnabled() ? qv::clWindowText : qv::clGrayText);
             const QPoint c = box.center();
             painter->fillRect(QRect(box.left() + 2, c.y(), box.width() - 4, 1), sign);
             if (!isExpanded(index))

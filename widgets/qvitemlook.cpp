@@ -3,6 +3,7 @@
 #include "widgets/qvitemlook.h"
 
 #include "widgets/qvimageprovider.h"
+#include "widgets/qvsyscolor.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -32,17 +33,17 @@ ItemColors itemColors(const ItemState& state, const QPalette& palette)
     ItemColors colors;
     colors.iconOpacity = state.cut ? 0.5 : 1.0;
     if (!state.enabled) {
-        colors.text = palette.color(QPalette::Disabled, QPalette::Text);
+        colors.text = sysColor(palette, clGrayText);
         return colors;
     }
-    colors.text = palette.color(QPalette::Active, QPalette::Text);
+    colors.text = sysColor(palette, clWindowText);
     const bool marked = state.selected || state.dropTarget;
     if (marked && (state.viewFocused || state.dropTarget)) {
-        colors.background = palette.color(QPalette::Active, QPalette::Highlight);
-        colors.text = palette.color(QPalette::Active, QPalette::HighlightedText);
+        colors.background = sysColor(palette, clHighlight);
+        colors.text = sysColor(palette, clHighlightText);
     } else if (marked && !state.hideSelection) {
-        colors.background = palette.color(QPalette::Active, QPalette::Button);
-        colors.text = palette.color(QPalette::Active, QPalette::WindowText);
+        colors.background = sysColor(palette, clBtnFace);
+        colors.text = sysColor(palette, clWindowText);
     }
     colors.focusMark = state.current && state.viewFocused;
     return colors;
@@ -55,7 +56,7 @@ int textWidth(const QFont& font, const QString& text)
 
 QColor flatFrameColor(const QPalette& palette)
 {
-    return palette.color(QPalette::Shadow);
+    return sysColor(palette, cl3DDkShadow);
 }
 
 void drawFocusMark(QPainter& painter, const QRect& rect, const QColor& color)

@@ -42,6 +42,7 @@ struct ItemColors {
     qreal iconOpacity = 1.0;
 };
 
+// Colours are the control set's system colours (qv::sysColor). Plain items: window text.
 // Selected (or drop target) in a focused view: highlight and highlighted text. Selected in a
 // view without the focus: the button face behind window text, or nothing when the view hides
 // its selection then. A disabled view shows grey text and no selection. The focus mark goes
@@ -71,7 +72,7 @@ ItemGeometry smallItemGeometry(const QRect& cell, int textWidth);
 // fractional width to the nearest pixel can leave it a fraction short, and it would be cut).
 int textWidth(const QFont& font, const QString& text);
 
-// The views' one-pixel flat border: the same line as the flat edit's border.
+// The views' one-pixel flat border (the 3-D dark shadow): the same line as the flat edit's.
 QColor flatFrameColor(const QPalette& palette);
 
 // The dotted focus border: every second pixel along each side of `rect`, starting with the

@@ -4,6 +4,7 @@
 
 #include "widgets/qvcolor.h"
 #include "widgets/qvitemlook.h"
+#include "widgets/qvsyscolor.h"
 
 #include <QMouseEvent>
 #include <QStyle>
@@ -96,7 +97,7 @@ void TQvListHeader::paintSection(QPainter* painter, const QRect& rect, int logic
     if (!rect.isValid())
         return;
     const QPalette& pal = palette();
-    const QColor face = pal.color(QPalette::Active, QPalette::Button);
+    const QColor face = qv::sysColor(pal, qv::clBtnFace);
     painter->fillRect(rect, logicalIndex == m_pressed ? qv::darker(face, 10) : face);
     painter->setPen(qv::flatFrameColor(pal));
     painter->drawLine(rect.topRight(), rect.bottomRight());
@@ -115,7 +116,7 @@ void TQvListHeader::paintSection(QPainter* painter, const QRect& rect, int logic
         mark = m_markOrder;
     const SectionLook look = sectionLook(rect.adjusted(0, 0, -1, -1), qv::textWidth(font(), caption), alignment, m_mode, mark);
 
-    const QColor text = pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const QColor text = qv::sysColor(pal, isEnabled() ? qv::clBtnText : qv::clGrayText);
     painter->setPen(text);
     painter->drawText(look.textRect, int(look.textAlignment | Qt::AlignVCenter) | Qt::TextSingleLine,
                       fm.elidedText(caption, Qt::ElideRight, look.textRect.width()));

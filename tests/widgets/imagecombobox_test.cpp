@@ -3,6 +3,7 @@
 #include "widgets/qvcolor.h"
 #include "widgets/qvcustomimagecombobox.h"
 #include "widgets/qvimagelistprovider.h"
+#include "widgets/qvsyscolor.h"
 
 #include "tests/support/icons.h"
 #include "tests/support/widgettest.h"
@@ -235,7 +236,7 @@ TEST(QvImageComboBox, ClosedLook)
 {
     QPalette pal;
     pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Button, QColor(212, 208, 200));
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
     pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
     using C = TQvCustomImageComboBox;
     const C::Look plain = C::look({QSize(120, 22), 30, false, true, false}, pal);
@@ -267,7 +268,7 @@ TEST(QvImageComboBox, ClosedPixels)
     TQvCustomImageComboBox& combo = *f.combo;
     QPalette pal = combo.palette();
     pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Button, QColor(212, 208, 200));
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
     pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
     combo.setPalette(pal);
     combo.setCurrentIndex(5);
@@ -277,7 +278,7 @@ TEST(QvImageComboBox, ClosedPixels)
     const QImage image = qvtest::render(&combo, Qt::white);
     EXPECT_EQ(at(image, 0, 5), hex(qv::flatFrameColor(combo.palette())));
     EXPECT_EQ(at(image, l.button.center().x(), l.button.top() + 2), "#d4d0c8");
-    EXPECT_EQ(at(image, l.arrow.boundingRect().center().x(), l.arrow.boundingRect().top()), hex(combo.palette().color(QPalette::ButtonText)));
+    EXPECT_EQ(at(image, l.arrow.boundingRect().center().x(), l.arrow.boundingRect().top()), hex(qv::sysColor(combo.palette(), qv::clBtnText)));
     // No indent in the closed combo; the focused caption highlighted.
     EXPECT_EQ(at(image, l.item.icon.center().x(), l.item.icon.center().y()), "#ff0000");
     EXPECT_EQ(at(image, l.item.label.right() - 1, l.item.label.top() + 1), "#000080");

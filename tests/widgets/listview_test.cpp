@@ -462,14 +462,16 @@ TEST(QvListView, ItemGeometry)
 
 TEST(QvItemLook, ColoursByState)
 {
+    // The system colours: window text, highlight, highlighted text, button face, grey text.
     QPalette pal;
     pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, QColor(1, 1, 1));
-    pal.setColor(QPalette::WindowText, QColor(2, 2, 2));
+    pal.setColor(QPalette::WindowText, QColor(1, 1, 1));
+    pal.setColor(QPalette::Text, QColor(2, 2, 2));
     pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
     pal.setColor(QPalette::HighlightedText, QColor(255, 255, 254));
-    pal.setColor(QPalette::Button, QColor(212, 208, 200));
-    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
+    pal.setColor(QPalette::Button, QColor(3, 3, 3));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     struct Case {
         qv::ItemState state;
         QColor background;
@@ -483,7 +485,7 @@ TEST(QvItemLook, ColoursByState)
         {{.current = true, .viewFocused = true}, QColor(), QColor(1, 1, 1), true},
         {{.current = true}, QColor(), QColor(1, 1, 1), false},
         {{.selected = true, .hideSelection = true}, QColor(), QColor(1, 1, 1), false},
-        {{.selected = true, .hideSelection = false}, QColor(212, 208, 200), QColor(2, 2, 2), false},
+        {{.selected = true, .hideSelection = false}, QColor(212, 208, 200), QColor(1, 1, 1), false},
         {{.dropTarget = true}, QColor(0, 0, 128), QColor(255, 255, 254), false},
         {{.selected = true, .viewFocused = true, .enabled = false}, QColor(), QColor(128, 128, 128), false},
     };
@@ -510,7 +512,7 @@ TEST(QvListView, DimmedAndSelectedPixels)
     QPalette pal = list.palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    pal.setColor(QPalette::Button, QColor(212, 208, 200));
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
     list.setPalette(pal);
     list.item(1)->setCut(true);
     list.item(2)->setOverlayIndex(0);

@@ -4,6 +4,7 @@
 #include "widgets/qvcustomtreeview.h"
 #include "widgets/qvedit.h"
 #include "widgets/qvimagelistprovider.h"
+#include "widgets/qvsyscolor.h"
 
 #include "tests/support/icons.h"
 #include "tests/support/widgettest.h"
@@ -141,11 +142,11 @@ TEST(QvTreeView, ExpanderShowsBeforeChildrenAndTheHookFillsThemOnce)
     // Pixels: the expander box of "Pay" (open: a minus), none for "Empty" and "Docs".
     QApplication::processEvents();
     const QImage image = qvtest::render(viewport, Qt::white);
-    const QString box = QString::fromStdString(hex(tree.palette().color(QPalette::Dark)));
+    const QString box = QString::fromStdString(hex(qv::sysColor(tree.palette(), qv::clBtnShadow)));
     const QRect payBox = f.expander(pay);
     EXPECT_EQ(QString::fromStdString(at(image, payBox.left(), payBox.top() + 2)), box);
     const QPoint c = payBox.center();
-    EXPECT_EQ(at(image, c.x(), c.y()), hex(tree.palette().color(QPalette::Text)));
+    EXPECT_EQ(at(image, c.x(), c.y()), hex(qv::sysColor(tree.palette(), qv::clWindowText)));
     EXPECT_EQ(at(image, c.x(), payBox.top() + 2), hex(tree.palette().color(QPalette::Base))) << "open: no vertical bar";
     const QRect emptyBox = f.expander(empty);
     EXPECT_NE(QString::fromStdString(at(image, emptyBox.left(), emptyBox.top() + 2)), box);

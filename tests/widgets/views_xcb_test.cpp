@@ -11,6 +11,7 @@
 #include "widgets/qvcustomtreeview.h"
 #include "widgets/qvimagelistprovider.h"
 #include "widgets/qvitemlook.h"
+#include "widgets/qvsyscolor.h"
 
 #include "tests/support/widgettest.h"
 
@@ -241,7 +242,7 @@ TEST_F(OnScreen, ComboDropsItsIndentedListAndTakesAPick)
     combo->setFocus();
     const QPoint button = combo->mapTo(&window, QPoint(combo->width() - 9, combo->height() / 2));
     grab(&window, QStringLiteral("combo-closed"), [&](const QImage& shot) {
-        return at(shot, button.x(), button.y() - 6) == hex(combo->palette().color(QPalette::Button));
+        return at(shot, button.x(), button.y() - 6) == hex(qv::sysColor(combo->palette(), qv::clBtnFace));
     });
 
     QSignalSpy confirmed(combo, &TQvCustomImageComboBox::selEndOk);
