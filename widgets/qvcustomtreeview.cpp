@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -456,6 +457,17 @@ void TQvCustomTreeView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && index.isValid() && pos.x() >= visualRect(index).left())
         emit nodePressed(m_model->nodeAt(index));
     QTreeView::mousePressEvent(event);
+}
+
+void TQvCustomTreeView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Asterisk && state() != QAbstractItemView::EditingState) {
+        if (TQvTreeNode* node = m_model->nodeAt(currentIndex()))
+            setNodeExpanded(node, true);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void TQvCustomTreeView::setReadOnly(bool on)

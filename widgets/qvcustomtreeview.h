@@ -23,6 +23,9 @@ class TQvImageProvider;
 // it opens (a click, a key, setExpanded()), expanding() runs first and the owner adds the
 // children there. An owner that finds none clears the mark, and the expander goes.
 //
+// "*" opens the current node one level, as "+" does: opening every level below at once would
+// read a whole folder hierarchy (through any link that loops) before the window answers again.
+//
 // In-place edit as in the list: canEdit() may refuse to start, acceptEdit() gets the new text
 // and says whether the node takes it. nodePressed() is emitted when the left button goes down
 // on a node, before the selection moves to it, so an owner can tell a click from the keyboard.
@@ -121,6 +124,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;

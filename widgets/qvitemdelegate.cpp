@@ -4,6 +4,28 @@
 
 #include "widgets/qvedit.h"
 
+#include <QKeyEvent>
+
+namespace {
+
+// The in-place editor keeps Enter to itself: it ends the edit, and must not go on to the view
+// (which would open the selection) or press a dialog's default button as well. Esc is kept by
+// the delegate already.
+class InPlaceEdit : public TQvEdit {
+public:
+    using TQvEdit::TQvEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        TQvEdit::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
+
+} // namespace
+
 TQvItemDelegate::TQvItemDelegate(Host* host, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_host(host)
@@ -26,7 +48,7 @@ QWidget* TQvItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 {
     if (!m_host->mayEdit(index))
         return nullptr;
-    auto* editor = new TQvEdit(parent);
+    auto* editor = new InPlaceEdit(parent);
     editor->setCtl3D(false);
     editor->setFont(option.font);
     m_host->editorCreated(const_cast<TQvItemDelegate*>(this), editor, index);

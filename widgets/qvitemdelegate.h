@@ -10,7 +10,8 @@
 //
 // The in-place editor is the control set's flat edit. Its text comes from the host; committing
 // it (Enter, or the focus leaving) hands the text to the host, which decides whether the item
-// takes it.
+// takes it. The editor keeps Enter and Esc to itself: neither the view's own keys (where Enter
+// opens the selection) nor a dialog's default and cancel buttons act on them.
 //
 // Each Qt view gets a delegate of its own (the Qt views close an editor on any signal of their
 // delegate, so one shared by two views would be told of the other's editors).

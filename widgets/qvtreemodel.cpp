@@ -286,9 +286,14 @@ bool TQvTreeModel::fetchChildren(TQvTreeNode* node)
 
 std::vector<TQvTreeNode*> TQvTreeModel::takeDeferredExpansions()
 {
-    for (TQvTreeNode* node : m_deferredExpansions)
+    // A node asked to close again after it was asked to open stays closed.
+    std::vector<TQvTreeNode*> nodes;
+    for (TQvTreeNode* node : std::exchange(m_deferredExpansions, {})) {
+        if (node->m_expandPending)
+            nodes.push_back(node);
         node->m_expandPending = false;
-    return std::exchange(m_deferredExpansions, {});
+    }
+    return nodes;
 }
 
 void TQvTreeModel::deferExpansion(TQvTreeNode* node)

@@ -10,6 +10,9 @@
 #include "tests/support/widgettest.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QDialog>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -355,6 +358,58 @@ TEST(QvListView, InPlaceEditTakesOrRefusesTheNewName)
     // A read-only list never edits.
     list.setReadOnly(true);
     EXPECT_FALSE(list.editItem(list.item(0)));
+}
+
+// A list that counts the keys its Qt view hands on.
+class KeyCountingList : public TQvCustomListView {
+public:
+    using TQvCustomListView::TQvCustomListView;
+    int enters = 0;
+
+protected:
+    bool viewKeyPress(QKeyEvent* event) override
+    {
+        enters += event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        return false;
+    }
+};
+
+TEST(QvListView, EnterAndEscEndTheEditAndGoNoFurther)
+{
+    QDialog dialog;
+    dialog.resize(300, 200);
+    auto* list = new KeyCountingList(&dialog);
+    list->setGeometry(0, 0, 300, 160);
+    list->setViewStyle(TQvCustomListView::vsList);
+    list->addItem(QStringLiteral("New Folder"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setGeometry(200, 165, 90, 30);
+    ok->setDefault(true);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(list->editItem(list->item(0)));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<TQvEdit*>(editor), nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" 2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isEditing(); }, 5000));
+    EXPECT_EQ(list->item(0)->caption(), QStringLiteral("New Folder 2"));
+    // Neither the list's own keys (Enter opens the selection there) nor the dialog saw it.
+    EXPECT_EQ(list->enters, 0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    ASSERT_TRUE(list->editItem(list->item(0)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(list->isEditing());
+    EXPECT_TRUE(dialog.isVisible()) << "Esc cancels the edit, not the dialog";
+
+    // Without an edit, Enter reaches the list's keys.
+    QTest::keyClick(list->itemView(), Qt::Key_Return);
+    EXPECT_EQ(list->enters, 1);
 }
 
 TEST(QvListView, DeletingTheEditedItemEndsTheEdit)

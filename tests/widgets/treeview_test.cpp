@@ -127,6 +127,15 @@ TEST(QvTreeView, ExpanderShowsBeforeChildrenAndTheHookFillsThemOnce)
     EXPECT_EQ(f.expandedCaptions, (QStringList{"root", "Pay"}));
     EXPECT_EQ(f.captions(pay), (QStringList{"2023", "2024"}));
 
+    // "*" opens one level only: the children of "Pay" are not read.
+    f.folders[QStringLiteral("2023")] = {QStringLiteral("Jan")};
+    pay->child(0)->setHasChildren(true);
+    tree.setNodeExpanded(pay, false);
+    QTest::keyClick(&tree, Qt::Key_Asterisk);
+    EXPECT_TRUE(pay->expanded());
+    EXPECT_EQ(pay->child(0)->count(), 0);
+    EXPECT_EQ(f.expandedCaptions, (QStringList{"root", "Pay"}));
+
     // A node whose folder turns out empty loses its expander; the hook ran once.
     TQvTreeNode* empty = f.root->child(2);
     EXPECT_TRUE(empty->hasChildren());
@@ -234,12 +243,17 @@ TEST(QvTreeView, BracketsAnnounceOncePerParentAndKeepTheTreeOpen)
     tree.clear();
     TQvTreeNode* d = tree.addChild(nullptr, QStringLiteral("d"));
     TQvTreeNode* d0 = tree.addChild(d, QStringLiteral("d0"));
+    TQvTreeNode* e = tree.addChild(nullptr, QStringLiteral("e"));
+    tree.addChild(e, QStringLiteral("e0"));
     tree.setNodeExpanded(d, true);
+    tree.setNodeExpanded(e, true);
+    tree.setNodeExpanded(e, false);
     tree.setSelectedNode(d0);
     EXPECT_TRUE(d->expanded());
     tree.endUpdate();
     EXPECT_EQ(resets.count(), 2);
     EXPECT_TRUE(d->expanded());
+    EXPECT_FALSE(e->expanded()) << "closed again before the reset ended";
     EXPECT_EQ(tree.selectedNode(), d0);
 }
 
