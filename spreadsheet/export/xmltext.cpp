@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/export/xmltext.h"
 
+#include "platform/utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -46,25 +48,6 @@ std::uint32_t decode(std::string_view s, std::size_t i, std::size_t& length)
         return kReplacement;
     length = n;
     return cp;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 void appendEscape(std::string& out, std::uint32_t unit)
@@ -122,7 +105,7 @@ std::string validUtf8(std::string_view s)
         std::size_t n;
         const std::uint32_t cp = decode(s, i, n);
         if (cp == kReplacement && n == 1)
-            appendUtf8(out, kReplacement);
+            platform::appendUtf8(out, kReplacement);
         else
             out.append(s.data() + i, n);
         i += n;
@@ -141,7 +124,7 @@ void appendCellText(std::string& out, std::string_view s)
             const std::uint32_t cp = decode(s, i, n);
             if (cp == kReplacement && n == 1) {
                 flush(i);
-                appendUtf8(out, kReplacement);
+                platform::appendUtf8(out, kReplacement);
                 run = i + 1;
             } else if (!isXmlChar(cp)) {
                 flush(i);
@@ -196,7 +179,7 @@ void appendAttribute(std::string& out, std::string_view s)
             const std::uint32_t cp = decode(s, i, n);
             if ((cp == kReplacement && n == 1) || !isXmlChar(cp)) {
                 flush(i);
-                appendUtf8(out, kReplacement);
+                platform::appendUtf8(out, kReplacement);
                 run = i + n;
             }
             i += n;
@@ -214,7 +197,7 @@ void appendAttribute(std::string& out, std::string_view s)
         default:
             if (b < 0x20) {
                 flush(i);
-                appendUtf8(out, kReplacement);
+                platform::appendUtf8(out, kReplacement);
                 run = i + 1;
             }
             break;
