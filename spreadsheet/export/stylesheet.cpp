@@ -4,6 +4,7 @@
 
 #include "spreadsheet/export/xmltext.h"
 #include "spreadsheet/import/spreadsheetformats.h"
+#include "spreadsheet/model/stylenames.h"
 
 #include <cstdio>
 #include <unordered_map>
@@ -82,22 +83,12 @@ std::string fontXml(const Font& f)
     return x;
 }
 
-const char* patternName(FillPattern p)
-{
-    static const char* const names[] = {
-        "none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizontal", "darkVertical",
-        "darkDown", "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical",
-        "lightDown", "lightUp", "lightGrid", "lightTrellis", "gray125", "gray0625"};
-    const auto i = std::size_t(p);
-    return i < std::size(names) ? names[i] : "none";
-}
-
 std::string fillXml(const Fill& f)
 {
     if (f.pattern == FillPattern::None)
         return "<fill><patternFill patternType=\"none\"/></fill>";
     std::string x = "<fill><patternFill patternType=\"";
-    x += patternName(f.pattern);
+    x += styleName(f.pattern);
     if (f.fgColor == kAutoColor && f.bgColor == kAutoColor)
         return x + "\"/></fill>";
     x += "\">";
@@ -106,15 +97,6 @@ std::string fillXml(const Fill& f)
     if (f.bgColor != kAutoColor)
         appendColor(x, "bgColor", f.bgColor);
     return x + "</patternFill></fill>";
-}
-
-const char* borderName(BorderStyle b)
-{
-    static const char* const names[] = {
-        "none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair", "mediumDashed",
-        "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"};
-    const auto i = std::size_t(b);
-    return i < std::size(names) ? names[i] : "none";
 }
 
 void appendLine(std::string& x, const char* side, const BorderLine& line)
@@ -126,7 +108,7 @@ void appendLine(std::string& x, const char* side, const BorderLine& line)
         return;
     }
     x += " style=\"";
-    x += borderName(line.style);
+    x += styleName(line.style);
     if (line.color == kAutoColor) {
         x += "\"/>";
         return;
@@ -148,21 +130,6 @@ std::string borderXml(const Borders& b)
     return x + "<diagonal/></border>";
 }
 
-const char* hName(HAlign a)
-{
-    static const char* const names[] = {"general", "left", "center", "right", "fill",
-                                        "justify", "centerContinuous", "distributed"};
-    const auto i = std::size_t(a);
-    return i < std::size(names) ? names[i] : "general";
-}
-
-const char* vName(VAlign a)
-{
-    static const char* const names[] = {"bottom", "center", "top", "justify", "distributed"};
-    const auto i = std::size_t(a);
-    return i < std::size(names) ? names[i] : "bottom";
-}
-
 // <alignment .../>, or nothing for the default alignment.
 std::string alignmentXml(const Alignment& a)
 {
@@ -170,9 +137,9 @@ std::string alignmentXml(const Alignment& a)
         return {};
     std::string x = "<alignment";
     if (a.horizontal != HAlign::General)
-        x += std::string(" horizontal=\"") + hName(a.horizontal) + '"';
+        x += std::string(" horizontal=\"").append(styleName(a.horizontal)) + '"';
     if (a.vertical != VAlign::Bottom)
-        x += std::string(" vertical=\"") + vName(a.vertical) + '"';
+        x += std::string(" vertical=\"").append(styleName(a.vertical)) + '"';
     if (a.wrap)
         x += " wrapText=\"1\"";
     if (a.indent)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/model/dump.h"
 
+#include "spreadsheet/model/stylenames.h"
+
 #include "spreadsheet/model/columnruns.h"
 
 #include <algorithm>
@@ -66,45 +68,19 @@ const char* underlineName(Underline u)
     return "?";
 }
 
-const char* patternName(FillPattern p)
+// The format's name of a style value, or "?" for a value outside its enumeration.
+template <typename Enum>
+std::string name(Enum value)
 {
-    static const char* const names[] = {
-        "none", "solid", "mediumGray", "darkGray", "lightGray", "darkHorizontal", "darkVertical",
-        "darkDown", "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical",
-        "lightDown", "lightUp", "lightGrid", "lightTrellis", "gray125", "gray0625"};
-    const auto i = std::size_t(p);
-    return i < std::size(names) ? names[i] : "?";
-}
-
-const char* borderName(BorderStyle b)
-{
-    static const char* const names[] = {
-        "none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair", "mediumDashed",
-        "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"};
-    const auto i = std::size_t(b);
-    return i < std::size(names) ? names[i] : "?";
-}
-
-const char* hName(HAlign a)
-{
-    static const char* const names[] = {"general", "left", "center", "right", "fill",
-                                        "justify", "centerContinuous", "distributed"};
-    const auto i = std::size_t(a);
-    return i < std::size(names) ? names[i] : "?";
-}
-
-const char* vName(VAlign a)
-{
-    static const char* const names[] = {"bottom", "center", "top", "justify", "distributed"};
-    const auto i = std::size_t(a);
-    return i < std::size(names) ? names[i] : "?";
+    const std::string_view n = styleName(value);
+    return n.empty() ? std::string("?") : std::string(n);
 }
 
 std::string line(const BorderLine& b)
 {
     if (b.style == BorderStyle::None)
         return "none";
-    return std::string(borderName(b.style)) + ":" + color(b.color);
+    return name(b.style) + ":" + color(b.color);
 }
 
 std::string value(const Sheet& sheet, const Cell& c)
@@ -206,7 +182,7 @@ std::string dumpStyle(const CellStyle& s)
     if (s.font.underline != Underline::None)
         out += std::string("/u=") + underlineName(s.font.underline);
     out += " color=" + color(s.font.color);
-    out += std::string(" fill=") + patternName(s.fill.pattern);
+    out += " fill=" + name(s.fill.pattern);
     if (s.fill.pattern != FillPattern::None)
         out += "/" + color(s.fill.fgColor) + "/" + color(s.fill.bgColor);
     const Borders& b = s.borders;
@@ -215,7 +191,7 @@ std::string dumpStyle(const CellStyle& s)
     else
         out += " border=" + line(b.left) + "," + line(b.right) + "," + line(b.top) + ","
              + line(b.bottom);
-    out += std::string(" align=") + hName(s.alignment.horizontal) + "/" + vName(s.alignment.vertical);
+    out += " align=" + name(s.alignment.horizontal) + "/" + name(s.alignment.vertical);
     if (s.alignment.wrap)
         out += "/wrap";
     if (s.alignment.indent)

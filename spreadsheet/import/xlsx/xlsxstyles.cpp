@@ -5,6 +5,7 @@
 #include "spreadsheet/import/spreadsheetformats.h"
 #include "spreadsheet/import/xlsx/xlsxcommon.h"
 #include "spreadsheet/import/xmlparser.h"
+#include "spreadsheet/model/stylenames.h"
 #include "spreadsheet/import/zippackage.h"
 
 #include <algorithm>
@@ -141,64 +142,6 @@ struct RawXf {
     Alignment alignment;
 };
 
-FillPattern patternFromName(std::string_view s)
-{
-    static constexpr std::pair<std::string_view, FillPattern> table[] = {
-        {"none", FillPattern::None}, {"solid", FillPattern::Solid},
-        {"mediumGray", FillPattern::MediumGray}, {"darkGray", FillPattern::DarkGray},
-        {"lightGray", FillPattern::LightGray}, {"darkHorizontal", FillPattern::DarkHorizontal},
-        {"darkVertical", FillPattern::DarkVertical}, {"darkDown", FillPattern::DarkDown},
-        {"darkUp", FillPattern::DarkUp}, {"darkGrid", FillPattern::DarkGrid},
-        {"darkTrellis", FillPattern::DarkTrellis}, {"lightHorizontal", FillPattern::LightHorizontal},
-        {"lightVertical", FillPattern::LightVertical}, {"lightDown", FillPattern::LightDown},
-        {"lightUp", FillPattern::LightUp}, {"lightGrid", FillPattern::LightGrid},
-        {"lightTrellis", FillPattern::LightTrellis}, {"gray125", FillPattern::Gray125},
-        {"gray0625", FillPattern::Gray0625}};
-    for (const auto& [name, p] : table) {
-        if (name == s)
-            return p;
-    }
-    return FillPattern::None;
-}
-
-BorderStyle borderFromName(std::string_view s)
-{
-    static constexpr std::pair<std::string_view, BorderStyle> table[] = {
-        {"none", BorderStyle::None}, {"thin", BorderStyle::Thin}, {"medium", BorderStyle::Medium},
-        {"dashed", BorderStyle::Dashed}, {"dotted", BorderStyle::Dotted},
-        {"thick", BorderStyle::Thick}, {"double", BorderStyle::Double}, {"hair", BorderStyle::Hair},
-        {"mediumDashed", BorderStyle::MediumDashed}, {"dashDot", BorderStyle::DashDot},
-        {"mediumDashDot", BorderStyle::MediumDashDot}, {"dashDotDot", BorderStyle::DashDotDot},
-        {"mediumDashDotDot", BorderStyle::MediumDashDotDot},
-        {"slantDashDot", BorderStyle::SlantDashDot}};
-    for (const auto& [name, b] : table) {
-        if (name == s)
-            return b;
-    }
-    return BorderStyle::None;
-}
-
-HAlign hAlignFromName(std::string_view s)
-{
-    if (s == "left") return HAlign::Left;
-    if (s == "center") return HAlign::Center;
-    if (s == "right") return HAlign::Right;
-    if (s == "fill") return HAlign::Fill;
-    if (s == "justify") return HAlign::Justify;
-    if (s == "centerContinuous") return HAlign::CenterContinuous;
-    if (s == "distributed") return HAlign::Distributed;
-    return HAlign::General;
-}
-
-VAlign vAlignFromName(std::string_view s)
-{
-    if (s == "top") return VAlign::Top;
-    if (s == "center") return VAlign::Center;
-    if (s == "justify") return VAlign::Justify;
-    if (s == "distributed") return VAlign::Distributed;
-    return VAlign::Bottom;
-}
-
 Underline underlineFromName(const char* v)
 {
     if (!v)
@@ -317,7 +260,7 @@ public:
                 RawFill& f = fills.back();
                 if (n == "patternFill") {
                     const char* t = a.find("patternType");
-                    f.pattern = t ? patternFromName(t) : FillPattern::None;
+                    f.pattern = t ? fillPatternNamed(t).value_or(FillPattern::None) : FillPattern::None;
                 } else if (n == "fgColor") {
                     f.fg = parseColor(a);
                 } else if (n == "bgColor") {
@@ -342,7 +285,7 @@ public:
                     line = &b.bottom;
                 if (line) {
                     const char* s = a.find("style");
-                    line->style = s ? borderFromName(s) : BorderStyle::None;
+                    line->style = s ? borderStyleNamed(s).value_or(BorderStyle::None) : BorderStyle::None;
                     m_line = line;
                 } else if (n == "color" && m_line) {
                     m_line->color = parseColor(a);
@@ -363,8 +306,8 @@ public:
                 xfs.push_back(x);
             } else if (n == "alignment" && !xfs.empty()) {
                 Alignment& al = xfs.back().alignment;
-                if (const char* v = a.find("horizontal")) al.horizontal = hAlignFromName(v);
-                if (const char* v = a.find("vertical")) al.vertical = vAlignFromName(v);
+                if (const char* v = a.find("horizontal")) al.horizontal = hAlignNamed(v).value_or(HAlign::General);
+                if (const char* v = a.find("vertical")) al.vertical = vAlignNamed(v).value_or(VAlign::Bottom);
                 if (const char* v = a.find("wrapText")) al.wrap = parseBool(v);
                 if (const char* v = a.find("indent")) al.indent = std::uint8_t(std::min<std::uint64_t>(parseUInt(v).value_or(0), 250));
             }
