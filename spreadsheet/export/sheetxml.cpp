@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "spreadsheet/export/sheetxml.h"
 
+#include "spreadsheet/model/columnruns.h"
+
 #include "spreadsheet/export/sharedstrings.h"
 #include "spreadsheet/export/xmltext.h"
 #include "spreadsheet/export/zipwriter.h"
@@ -11,7 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <vector>
 
 namespace ss::xlsxexport {
@@ -172,51 +173,32 @@ void SheetXmlWriter::write()
 void SheetXmlWriter::writeColumns()
 {
     // Runs of neighbouring columns with the same width and style go in as one range.
-    struct ColInfo {
-        double width = kStandardFileWidth;
-        bool ownWidth = false;
-        StyleId style = 0;
-        bool operator==(const ColInfo&) const = default;
-    };
-    std::map<ColIndex, ColInfo> cols;
-    for (const auto& [c, w] : m_sheet.columnWidths()) {
-        cols[c].width = w;
-        cols[c].ownWidth = true;
-    }
-    for (const auto& [c, s] : m_sheet.columnStyles())
-        cols[c].style = s;
-    if (cols.empty())
+    const std::vector<ColumnRun> runs = columnRuns(m_sheet);
+    if (runs.empty())
         return;
     m_zip.write("<cols>");
-    for (auto it = cols.begin(); it != cols.end();) {
-        auto end = std::next(it);
-        ColIndex last = it->first;
-        while (end != cols.end() && end->first == last + 1 && end->second == it->second) {
-            last = end->first;
-            ++end;
-        }
-        const ColInfo& info = it->second;
+    for (const ColumnRun& run : runs) {
+        const double width = run.width.value_or(kStandardFileWidth);
         char* p = m_zip.reserve(kMaxPiece);
         p = put(p, "<col min=\"");
-        p = putUInt(p, std::uint64_t(it->first) + 1);
+        p = putUInt(p, std::uint64_t(run.first) + 1);
         p = put(p, "\" max=\"");
-        p = putUInt(p, std::uint64_t(last) + 1);
+        p = putUInt(p, std::uint64_t(run.last) + 1);
         p = put(p, "\" width=\"");
-        p = putNumber(p, info.width);
+        p = putNumber(p, width);
         *p++ = '"';
-        if (info.style != 0) {
+        if (run.style != 0) {
             p = put(p, " style=\"");
-            p = putUInt(p, info.style);
+            p = putUInt(p, run.style);
             *p++ = '"';
         }
         // The model keeps a hidden column as one of width 0, the width readers report for it.
-        if (info.ownWidth && info.width == 0)
+        if (run.width && *run.width == 0)
             p = put(p, " hidden=\"1\"");
-        if (info.ownWidth)
+        if (run.width)
             p = put(p, " customWidth=\"1\"");
         p = put(p, "/>");
         m_zip.commit(p);
-        it = end;
     }
     m_zip.write("</cols>");
 }
