@@ -22,6 +22,7 @@ std::string whyInChinese(const UncomputedFormula& f)
     case Why::EngineError: return "计算结果为 " + f.detail;
     case Why::BlockResult: return "结果是一组数值";
     case Why::NotReached: return "无法计算（可能是循环引用）";
+    case Why::NoResult: return "文件中没有保存它的结果，这种格式的公式不会重新计算";
     }
     return f.detail;
 }

@@ -370,6 +370,7 @@ std::string UncomputedFormula::reason() const
     case Why::EngineError: return "the formula engine gives " + detail;
     case Why::BlockResult: return "its result is a block of values";
     case Why::NotReached: return "it was not reached (a circular reference?)";
+    case Why::NoResult: return "the file holds no result for it, and formulas of this format are not computed";
     }
     return detail;
 }

@@ -81,6 +81,7 @@ struct UncomputedFormula {
         EngineError,         // detail: the engine's error value (#NAME?)
         BlockResult,
         NotReached,          // a circular reference
+        NoResult,            // the file gives no result and its formulas are not computed (.ods)
     };
     std::string formula; // as written, with its "="
     Why why = Why::Unreadable;

@@ -26,6 +26,7 @@ Cases written:
   ods_repeats/      repeated rows and columns (a huge trailing repeat), spanned and covered
                     cells, every value type, text with spaces, tabs, line breaks and spans
   ods_dates1904/    date values in a document whose null date is 1904-01-01
+  ods_formulas/     formulas with results, and formulas the file gives no result for
   bad_legacy/       damaged and refused files for the error-message tables
 """
 
@@ -821,6 +822,23 @@ def ods_dates(path):
                        ('content.xml', content)])
 
 
+def ods_formulas(path):
+    """Formula cells with their results, and ones the file gives no result for (as some exports
+    write them): those must be reported as not computed, never read as blanks."""
+    rows = (
+        b'<table:table-row>'
+        b'<table:table-cell office:value-type="float" office:value="5000"><text:p>5000</text:p></table:table-cell>'
+        b'<table:table-cell table:formula="of:=[.A1]*2" office:value-type="float" office:value="10000">'
+        b'<text:p>10000</text:p></table:table-cell>'
+        b'<table:table-cell table:formula="of:=[.A1]+[.B1]"/>'
+        b'</table:table-row>'
+        b'<table:table-row table:number-rows-repeated="2">'
+        b'<table:table-cell table:formula="of:=SUM([.A1:.B1])" table:number-columns-repeated="2"/>'
+        b'</table:table-row>')
+    zip_package(path, [('mimetype', ODS_MIME), ('META-INF/manifest.xml', MANIFEST),
+                       ('content.xml', ods_content(rows))])
+
+
 def bad_ods(folder):
     one_row = b'<table:table-row><table:table-cell office:value-type="string"><text:p>&big;</text:p></table:table-cell></table:table-row>'
     dtd = b'<!DOCTYPE office:document-content [<!ENTITY big "' + b'x' * 100 + b'">]>\n'
@@ -969,6 +987,7 @@ def main():
     ods_repeats(os.path.join(HERE, 'ods_repeats', 'input.ods'))
     bad_ods(os.path.join(HERE, 'bad_legacy'))
     ods_dates(os.path.join(HERE, 'ods_dates1904', 'input.ods'))
+    ods_formulas(os.path.join(HERE, 'ods_formulas', 'input.ods'))
 
 
 if __name__ == '__main__':

@@ -327,8 +327,10 @@ void ContentHandler::startCell(const XmlAttributes& atts, bool covered)
             rowSpan = v;
         else if (n == "style-name")
             m_cell.styleName = v;
-        else if (n == "formula")
+        else if (n == "formula") {
             m_cell.cell.formula = true;
+            m_cell.formula = v;
+        }
         else if (n == "value-type") {
             // office:value-type, and LibreOffice's calcext:value-type beside it, which says
             // "error" where the other says "string".
@@ -399,6 +401,8 @@ void ContentHandler::endCell()
             m_cell.hasValue = true;
         }
     }
+    if (m_cell.hasValue)
+        m_cell.formula.clear();
     m_builder->addCell(std::move(m_cell));
 }
 

@@ -21,6 +21,15 @@ double twips(double points)
     return std::round(points * 20.0) / 20.0;
 }
 
+// An OpenFormula as the user wrote it: "of:=[.A1]*2" is shown as "=[.A1]*2".
+std::string writtenFormula(std::string_view formula)
+{
+    const std::size_t colon = formula.find(':');
+    if (colon != std::string_view::npos && colon < formula.find('='))
+        formula.remove_prefix(colon + 1);
+    return std::string(formula);
+}
+
 } // namespace
 
 TableBuilder::TableBuilder(Workbook& book, const StyleSheet& styles, const std::string& fileName)
@@ -129,7 +138,8 @@ void TableBuilder::planRow()
         const bool spans = pc.colSpan > 1 || pc.rowSpan > 1;
         // A styled blank is kept, but not one styled only by its column: the column's style
         // already covers it. A long run of styled blanks is whole-row formatting.
-        if (!pc.hasValue && !spans && (own == 0 || pc.repeat > kMaxStyledRun))
+        const bool unknownResult = !pc.formula.empty();
+        if (!pc.hasValue && !unknownResult && !spans && (own == 0 || pc.repeat > kMaxStyledRun))
             continue;
         if (col > kMaxCols && pc.hasValue)
             beyondEdge("column");
@@ -152,6 +162,8 @@ void TableBuilder::placeRow(RowIndex row)
             cell.style = p.fixedStyle ? p.style : defaultStyleAt(c);
             if (cell.type != CellType::Empty || cell.style != 0 || cell.formula)
                 m_sheet->setCell(row, cell);
+            if (!pc.formula.empty())
+                m_sheet->setUncomputed(row, c, {writtenFormula(pc.formula), UncomputedFormula::Why::NoResult, {}});
             if (spans) {
                 Range r{row, c,
                         RowIndex(std::min<std::uint64_t>(std::uint64_t(row) + pc.rowSpan, kMaxRows) - 1),

@@ -25,6 +25,9 @@ struct PendingCell {
     std::uint32_t colSpan = 1;   // table:number-columns-spanned
     std::uint32_t rowSpan = 1;   // table:number-rows-spanned
     bool hasValue = false;
+    // table:formula as written ("of:=[.A1]*2"), kept only for a formula cell that the file gives
+    // no result for: such a cell is recorded as not computed, never read as a blank.
+    std::string formula;
 };
 
 class TableBuilder {

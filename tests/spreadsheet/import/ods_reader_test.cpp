@@ -28,7 +28,7 @@ std::unique_ptr<Workbook> readFile(const std::string& path)
 
 TEST(OdsReader, FixturesGiveTheirExpectedDumps)
 {
-    for (const char* folder : {"ods_repeats", "ods_dates1904"})
+    for (const char* folder : {"ods_repeats", "ods_dates1904", "ods_formulas"})
         expectDump(readFile, folder, "input.ods");
 }
 
