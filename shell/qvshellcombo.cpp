@@ -275,7 +275,9 @@ void TQvShellCombo::ShowFolder(const shell::ItemIdList* absolute)
         CounterRaise ignoring(m_ignoreChanges);
         m_currentFolder.SetIdList(absolute);
     }
-    FillCombo();
+    // Inside a change of the combo's own, the fill that follows it shows the folder.
+    if (m_ignoreChanges == 0)
+        FillCombo();
 }
 
 void TQvShellCombo::Loaded()

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Qelvo developers
+#pragma once
+
+#include "shell/qvshelllocator.h"
+#include "shell/shellidlist.h"
+#include "widgets/qvcustomtreeview.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class TQvShellCombo;
+class TQvShellTreeData;
+
+enum TQvShellTreeOption : unsigned {
+    stoAutoFill = 0x001,
+    stoVirtualFolders = 0x002,
+    stoDesignInteractive = 0x004,
+    stoDefaultKeyHandling = 0x008,
+    stoContextMenus = 0x010,
+    stoDynamicRefresh = 0x020,
+    stoIncludeNonFolders = 0x040,
+    stoOleDrag = 0x080,
+    stoOleDrop = 0x100,
+    stoShowHidden = 0x200,
+};
+using TQvShellTreeOptions = unsigned;
+
+// The folder tree of the file chooser: a root node for BaseFolder (the desktop unless set)
+// and the namespace below it, read one level at a time as nodes open. CurrentFolder is the
+// folder of the selected node.
+//
+// A selection made by mouse, by code or by a linked control reaches the linked controls at
+// once; one made by the keyboard while a file list is linked reaches them 500 ms after the
+// last move, so running through the tree with the arrows does not read every folder passed.
+// folderSelected() is how the linked list follows; a linked combo is told directly.
+// Thread: the user-interface thread.
+class TQvShellTree : public TQvCustomTreeView {
+    Q_OBJECT
+public:
+    static constexpr TQvShellTreeOptions DefaultOptions = 0x03BB;
+    static constexpr int KeyboardDelay = 500;
+
+    explicit TQvShellTree(QWidget* parent = nullptr);
+    ~TQvShellTree() override;
+
+    TQvShellLocator& BaseFolder() { return m_baseFolder; }
+    TQvShellLocator& CurrentFolder() { return m_currentFolder; }
+    TQvShellTreeOptions Options() const { return m_options; }
+    void SetOptions(TQvShellTreeOptions options) { m_options = options; }
+
+    // Clears and rebuilds the tree; the base folder that cannot be bound raises
+    // platform::ShellError.
+    void FillTree();
+    // Reads every opened node again, depth first: folders gone are removed, new ones added;
+    // the selected node stays selected, or its nearest surviving ancestor.
+    void RefreshTree();
+    // Selects the node of an absolute list, adding the levels on the way.
+    void SelectPath(const shell::ItemIdList* absolute);
+    // A linked control went to `absolute`: the tree follows.
+    void SelectFolder(const shell::ItemIdList* absolute);
+    void GoUp(int levels = 1);
+    // Runs a delayed propagation or refresh now.
+    void SettlePending();
+
+    // The file list sets this when it links itself; while set, keyboard moves reach the linked
+    // controls after KeyboardDelay.
+    void SetShellListLinked(bool linked) { m_listLinked = linked; }
+    // Links a combo both ways (null unlinks): the combo shows the selected folder, and a choice
+    // in the combo selects it here.
+    void SetShellCombo(TQvShellCombo* combo);
+
+    TQvShellTreeData* NodeData(const TQvTreeNode* node) const;
+    QString SelectedPath() const;
+    // Whether a delayed job waits (1 propagate, 2 refresh; 0 none).
+    int PendingJob() const { return m_delay.isActive() ? m_job : 0; }
+
+signals:
+    // The selected folder reached the linked controls: a linked list shows CurrentFolder().
+    void folderSelected();
+    void fillStart();
+    void fillComplete();
+
+protected:
+    // Reads the children of `node` from `folder`; without a node, creates the root first.
+    virtual void AddChildren(const shell::ShellFolderPtr& folder, TQvTreeNode* node);
+    // Adds one child; the failure of the attribute request is returned (no node then).
+    virtual platform::HResult AddNode(platform::ShellFolder& folder, const shell::ItemIdList* relative,
+                                      TQvTreeNode* parent, TQvTreeNode** added = nullptr);
+    // Whether an item may be added; every one by default.
+    virtual bool AllowItem(platform::ShellFolder& folder, const shell::ItemIdList* relative, std::uint32_t attributes);
+
+    void expanding(TQvTreeNode* node) override;
+    void fetchNode(TQvTreeNode* node) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::uint32_t EnumFlags() const;
+    void SortNode(TQvTreeNode* node);
+    void NodeSelected(TQvTreeNode* node);
+    void Propagate(TQvTreeNode* node);
+    void RunJob();
+    void CurrentFolderChanged();
+    void BaseFolderChanged();
+    void RefreshNode(TQvTreeNode* node, TQvTreeNode*& remembered);
+
+    TQvShellLocator m_baseFolder;
+    TQvShellLocator m_currentFolder;
+    TQvShellTreeOptions m_options = DefaultOptions;
+    QTimer m_delay;
+    int m_job = 0;
+    bool m_quickSelect = false;
+    bool m_listLinked = false;
+    bool m_filled = false;
+    int m_ignoreChanges = 0;
+    QPointer<TQvShellCombo> m_combo;
+    QMetaObject::Connection m_comboConnection;
+};
