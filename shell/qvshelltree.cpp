@@ -2,7 +2,13 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/qvshelltree.h"
 
+#include "platform/mounttable.h"
 #include "platform/shellnamespace.h"
+#include "shell/changehandlerthread.h"
+#include "shell/newfolder.h"
+#include "shell/qvdevicechangehandler.h"
+#include "shell/shellmessage.h"
+#include "shell/shellverbs.h"
 #include "shell/qvidlistarray.h"
 #include "shell/qvpidllist.h"
 #include "shell/qvshellcombo.h"
@@ -11,6 +17,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 
 #include <vector>
 
@@ -57,12 +65,15 @@ TQvShellTree::TQvShellTree(QWidget* parent)
     connect(this, &TQvCustomTreeView::nodeSelected, this, &TQvShellTree::NodeSelected);
     // A click propagates at once; only the keyboard waits.
     connect(this, &TQvCustomTreeView::nodePressed, this, [this](TQvTreeNode*) { m_quickSelect = true; });
+    TQvDeviceChangeHandler::instance().Register(&TQvShellTree::DeviceChanged, this);
 }
 
 TQvShellTree::~TQvShellTree()
 {
     m_baseFolder.SetOnChange({});
     m_currentFolder.SetOnChange({});
+    TQvDeviceChangeHandler::instance().Unregister(&TQvShellTree::DeviceChanged, this);
+    m_watcher.reset();
     SetShellCombo(nullptr);
     CounterRaise ignoring(m_ignoreChanges);
     m_delay.stop();
@@ -121,6 +132,7 @@ void TQvShellTree::FillTree()
     else if (topLevelCount() > 0)
         setSelectedNode(topLevelNode(0));
     SettlePending();
+    StartWatching();
 }
 
 void TQvShellTree::AddChildren(const shell::ShellFolderPtr& folder, TQvTreeNode* node)
@@ -472,4 +484,204 @@ void TQvShellTree::showEvent(QShowEvent* event)
                 FillTree();
         }, Qt::QueuedConnection);
     TQvCustomTreeView::showEvent(event);
+}
+
+void TQvShellTree::StartWatching()
+{
+    if (!(m_options & stoDynamicRefresh)) {
+        StopWatching();
+        return;
+    }
+    if (!m_watcher)
+        m_watcher = std::make_unique<TChangeHandlerThread>(this, WatchMessage);
+    else
+        m_watcher->StopAllWatches();
+    const std::uint32_t filter = (m_options & stoIncludeNonFolders) ? 3 : 2;
+    for (const MountInfo& mount : MountTable::instance().mounts()) {
+        // Removable media are left alone: a watch would keep them busy and stop an eject.
+        if (mount.removable)
+            continue;
+        m_watcher->WatchDirectory(mount.mountPath, filter, true);
+    }
+}
+
+void TQvShellTree::StopWatching()
+{
+    if (m_watcher)
+        m_watcher->StopAllWatches();
+}
+
+int TQvShellTree::WatchCount() const
+{
+    return m_watcher ? m_watcher->WatchCount() : 0;
+}
+
+bool TQvShellTree::event(QEvent* event)
+{
+    if (event->type() == ShellMessageEvent::eventType()) {
+        if (static_cast<ShellMessageEvent*>(event)->message() == WatchMessage)
+            FolderChanged();
+        return true;
+    }
+    return TQvCustomTreeView::event(event);
+}
+
+void TQvShellTree::FolderChanged()
+{
+    if (m_ignoreNextChange) {
+        m_ignoreNextChange = false;
+        return;
+    }
+    // The timer carries one job: a selection still waiting goes out first rather than be lost.
+    if (m_delay.isActive() && m_job == 1)
+        SettlePending();
+    m_job = 2;
+    m_delay.start(hasFocus() ? RefreshDelayFocused : RefreshDelay);
+}
+
+void TQvShellTree::DeviceChanged(void* owner, std::intptr_t wParam, std::intptr_t)
+{
+    if (wParam != DBT_DEVICEARRIVAL && wParam != DBT_DEVICEREMOVECOMPLETE)
+        return;
+    auto* tree = static_cast<TQvShellTree*>(owner);
+    RevalidateMyComputer();
+    tree->RefreshTree();
+    if (tree->m_watcher)
+        tree->StartWatching();
+}
+
+bool TQvShellTree::RunVerb(const QByteArray& verb)
+{
+    TQvTreeNode* node = selectedNode();
+    TQvShellTreeData* data = NodeData(node);
+    if (!data || !node->parent())
+        return false;
+    shell::ShellFolderPtr folder = data->ParentFolder();
+    if (!folder)
+        return false;
+    const ItemIdList* items[] = {data->RelativeIdList()};
+    InvokeVerbByName(*folder, ItemSpan(items), verb, this);
+    RefreshTree();
+    return true;
+}
+
+void TQvShellTree::keyPressEvent(QKeyEvent* event)
+{
+    if (!(m_options & stoDefaultKeyHandling) || isEditing()) {
+        TQvCustomTreeView::keyPressEvent(event);
+        return;
+    }
+    const QKeySequence key(event->keyCombination());
+    if (key == QKeySequence(Qt::Key_F2)) {
+        if (TQvTreeNode* node = selectedNode())
+            editNode(node);
+    } else if (key == QKeySequence(Qt::Key_F5)) {
+        RefreshTree();
+    } else if (key == QKeySequence(Qt::CTRL | Qt::Key_X)) {
+        RunVerb("cut");
+    } else if (key == QKeySequence(Qt::CTRL | Qt::Key_C)) {
+        RunVerb("copy");
+    } else if (key == QKeySequence(Qt::CTRL | Qt::Key_V)) {
+        RunVerb("paste");
+    } else if (key == QKeySequence(Qt::Key_Delete) || key == QKeySequence(Qt::SHIFT | Qt::Key_Delete)) {
+        RunVerb("delete");
+    } else {
+        TQvCustomTreeView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool TQvShellTree::canEdit(TQvTreeNode* node)
+{
+    TQvShellTreeData* data = NodeData(node);
+    return data && data->CanRename();
+}
+
+QString TQvShellTree::nodeEditText(TQvTreeNode* node) const
+{
+    TQvShellTreeData* data = NodeData(node);
+    if (!data)
+        return node->caption();
+    shell::ShellFolderPtr folder = data->ParentFolder();
+    return folder ? shell::GetItemDisplayName(folder.get(), data->RelativeIdList(), shell::DisplayNameKind::ForEditing)
+                  : node->caption();
+}
+
+bool TQvShellTree::acceptEdit(TQvTreeNode* node, QString& text)
+{
+    TQvShellTreeData* data = NodeData(node);
+    text = text.trimmed();
+    if (!data || text.isEmpty() || !TQvCustomTreeView::acceptEdit(node, text))
+        return false;
+    shell::ShellFolderPtr folder = data->ParentFolder();
+    if (!folder)
+        return false;
+    WaitCursor wait;
+    m_ignoreNextChange = true;
+    CounterRaise ignoring(m_ignoreChanges);
+    IdListPtr renamed;
+    if (failed(folder->setNameOf(this, data->RelativeIdList(), text, 0x20, &renamed))) {
+        m_ignoreNextChange = false;
+        return false; // the old text stays
+    }
+    if (renamed) {
+        // Every node below keeps lists built from the old name.
+        std::vector<TQvTreeNode*> stack{node};
+        while (!stack.empty()) {
+            TQvTreeNode* n = stack.back();
+            stack.pop_back();
+            if (TQvShellTreeData* d = NodeData(n))
+                d->DropCache();
+            for (int i = 0; i < n->count(); ++i)
+                stack.push_back(n->child(i));
+        }
+        data->ReplaceRelativeIdList(renamed.get());
+        text = shell::GetItemDisplayName(folder.get(), renamed.get(), shell::DisplayNameKind::InFolder);
+        if (node == selectedNode()) {
+            m_currentFolder.SetIdList(data->AbsoluteIdList());
+            emit folderSelected();
+            if (m_combo)
+                m_combo->ShowFolder(data->AbsoluteIdList());
+        }
+    } else {
+        text = shell::GetItemDisplayName(folder.get(), data->RelativeIdList(), shell::DisplayNameKind::InFolder);
+    }
+    node->setCaption(text);
+    SortNode(node->parent());
+    return true;
+}
+
+bool TQvShellTree::CreateNewFolder()
+{
+    TQvTreeNode* node = selectedNode();
+    TQvShellTreeData* data = NodeData(node);
+    if (!data)
+        return false;
+    const QString path = data->Path();
+    if (path.isEmpty())
+        return false;
+    m_ignoreNextChange = true;
+    const QString name = ::CreateNewFolder(this, path);
+    if (name.isEmpty()) {
+        m_ignoreNextChange = false;
+        return false;
+    }
+    // The tree reads the disk itself, so the new folder is there for the refresh at once.
+    RefreshTree();
+    node = selectedNode();
+    if (!node)
+        return true;
+    if (node->count() == 0 && node->hasChildren())
+        expanding(node);
+    node->setHasChildren(node->count() > 0);
+    setNodeExpanded(node, true);
+    for (int i = 0; i < node->count(); ++i) {
+        if (node->child(i)->caption() == name) {
+            scrollToNode(node->child(i));
+            editNode(node->child(i));
+            break;
+        }
+    }
+    return true;
 }

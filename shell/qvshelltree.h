@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
+class TChangeHandlerThread;
 class TQvShellCombo;
 class TQvShellTreeData;
 
@@ -40,6 +43,9 @@ class TQvShellTree : public TQvCustomTreeView {
 public:
     static constexpr TQvShellTreeOptions DefaultOptions = 0x03BB;
     static constexpr int KeyboardDelay = 500;
+    static constexpr int RefreshDelayFocused = 400;
+    static constexpr int RefreshDelay = 2000;
+    static constexpr int WatchMessage = 0x0400 + 101;
 
     explicit TQvShellTree(QWidget* parent = nullptr);
     ~TQvShellTree() override;
@@ -62,6 +68,14 @@ public:
     void GoUp(int levels = 1);
     // Runs a delayed propagation or refresh now.
     void SettlePending();
+    // Makes a folder in the selected one and starts editing its name; false when none was made.
+    bool CreateNewFolder();
+    // Watches every fixed and network volume (not removable ones) for folders coming and going,
+    // with stoDynamicRefresh; each change refreshes after a delay (RefreshDelayFocused with the
+    // focus, else RefreshDelay). Started by FillTree.
+    void StartWatching();
+    void StopWatching();
+    int WatchCount() const;
 
     // The file list sets this when it links itself; while set, keyboard moves reach the linked
     // controls after KeyboardDelay.
@@ -93,6 +107,11 @@ protected:
     void expanding(TQvTreeNode* node) override;
     void fetchNode(TQvTreeNode* node) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool canEdit(TQvTreeNode* node) override;
+    QString nodeEditText(TQvTreeNode* node) const override;
+    bool acceptEdit(TQvTreeNode* node, QString& text) override;
 
 private:
     std::uint32_t EnumFlags() const;
@@ -103,6 +122,9 @@ private:
     void CurrentFolderChanged();
     void BaseFolderChanged();
     void RefreshNode(TQvTreeNode* node, TQvTreeNode*& remembered);
+    void FolderChanged();
+    bool RunVerb(const QByteArray& verb);
+    static void DeviceChanged(void* owner, std::intptr_t wParam, std::intptr_t lParam);
 
     TQvShellLocator m_baseFolder;
     TQvShellLocator m_currentFolder;
@@ -113,6 +135,8 @@ private:
     bool m_listLinked = false;
     bool m_filled = false;
     int m_ignoreChanges = 0;
+    bool m_ignoreNextChange = false;
+    std::unique_ptr<TChangeHandlerThread> m_watcher;
     QPointer<TQvShellCombo> m_combo;
     QMetaObject::Connection m_comboConnection;
 };

@@ -4,6 +4,8 @@
 #include "shell/qvshellcombodata.h"
 #include "shell/qvshelltree.h"
 #include "shell/qvshelltreedata.h"
+#include "platform/mounttable.h"
+#include "shell/qvdevicechangehandler.h"
 #include "tests/support/shelltree.h"
 #include "widgets/qvtreenode.h"
 
@@ -219,4 +221,133 @@ TEST(ShellTree, ComboAndTreeFollowEachOther)
     // Up in the combo: up in the tree.
     combo.GoUp(1);
     EXPECT_EQ(tree.SelectedPath(), t.qpath("home/Desktop/Pay"));
+}
+
+namespace {
+
+// The mount table replaced by the test's own for the life of the object.
+class FakeMounts {
+public:
+    explicit FakeMounts(std::vector<platform::MountInfo> table) : m_table(std::move(table))
+    {
+        platform::MountTable::instance().setSource([this] { return m_table; });
+        platform::MountTable::instance().refresh();
+        RevalidateMyComputer();
+    }
+    ~FakeMounts()
+    {
+        platform::MountTable::instance().setSource({});
+        platform::MountTable::instance().refresh();
+    }
+    void set(std::vector<platform::MountInfo> table)
+    {
+        m_table = std::move(table);
+        platform::MountTable::instance().refresh();
+    }
+
+private:
+    std::vector<platform::MountInfo> m_table;
+};
+
+platform::MountInfo mountAt(const QByteArray& path, const QString& name)
+{
+    platform::MountInfo m;
+    m.mountPath = path;
+    m.name = name;
+    return m;
+}
+
+class EditableTree : public TQvShellTree {
+public:
+    using TQvShellTree::acceptEdit;
+};
+
+} // namespace
+
+TEST(ShellTree, FolderMadeOutsideAppearsAfterTheWatchDelay)
+{
+    ShellHome t;
+    t.mkdir("a");
+    FakeMounts mounts({mountAt(t.path(""), QStringLiteral("Data"))});
+    TQvShellTree tree;
+    rootAt(tree, t);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.WatchCount() == 1; }, 3000));
+
+    t.mkdir("a/fresh");
+    TQvTreeNode* a = childNamed(tree.topLevelNode(0), "a");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->hasChildren()); // read as empty before
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.PendingJob() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return childNamed(a, "fresh") != nullptr; }, 5000));
+
+    // Without the option nothing is watched.
+    tree.SetOptions(tree.Options() & ~stoDynamicRefresh);
+    tree.StartWatching();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.WatchCount() == 0; }, 3000));
+}
+
+TEST(ShellTree, VolumeGoneWhileSelectedSelectsComputer)
+{
+    ShellHome t;
+    t.mkdir("vol");
+    t.mkdir("vol/docs");
+    const platform::MountInfo root = mountAt("/", QStringLiteral("File System"));
+    const platform::MountInfo vol = mountAt(t.path("vol"), QStringLiteral("Payroll"));
+    FakeMounts mounts({root, vol});
+    TQvShellTree tree;
+    tree.SetOptions(tree.Options() & ~stoDynamicRefresh);
+    tree.FillTree();
+    selectPath(tree, t, "vol/docs");
+    ASSERT_TRUE(tree.selectedNode());
+    ASSERT_EQ(tree.selectedNode()->caption(), QStringLiteral("docs"));
+    ASSERT_EQ(tree.selectedNode()->parent()->caption(), QStringLiteral("Payroll"));
+    TQvTreeNode* computer = tree.selectedNode()->parent()->parent();
+
+    mounts.set({root});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.selectedNode() == computer; }, 3000));
+    EXPECT_EQ(childNamed(computer, "Payroll"), nullptr);
+    shell::IdListPtr drives = shell::SpecialFolderLocation(platform::CSIDL_DRIVES);
+    EXPECT_EQ(shell::CompareIdLists(tree.CurrentFolder().IdList(), drives.get()), 0);
+}
+
+TEST(ShellTree, RenameInPlaceAndNewFolder)
+{
+    ShellHome t;
+    t.mkdir("a");
+    t.mkdir("a/b");
+    t.mkdir("a/b/c");
+    EditableTree tree;
+    tree.SetOptions(tree.Options() & ~stoDynamicRefresh);
+    rootAt(tree, t);
+    selectPath(tree, t, "a/b/c");
+    TQvTreeNode* c = tree.selectedNode();
+    TQvTreeNode* b = c->parent();
+    tree.setSelectedNode(b);
+    QSignalSpy selected(&tree, &TQvShellTree::folderSelected);
+
+    QString text = QStringLiteral("  bee ");
+    ASSERT_TRUE(tree.acceptEdit(b, text));
+    EXPECT_EQ(text, QStringLiteral("bee"));
+    EXPECT_EQ(b->caption(), QStringLiteral("bee"));
+    EXPECT_TRUE(t.exists("a/bee/c"));
+    EXPECT_EQ(tree.CurrentFolder().PathName(), t.qpath("a/bee"));
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(tree.NodeData(c)->Path(), t.qpath("a/bee/c")); // the subtree follows the new name
+
+    // A name the system refuses leaves the node as it was.
+    t.mkdir("a/taken");
+    text = QStringLiteral("taken");
+    shelltest::MessageBoxAnswers boxes;
+    EXPECT_FALSE(tree.acceptEdit(b, text));
+    EXPECT_EQ(b->caption(), QStringLiteral("bee"));
+    EXPECT_TRUE(t.exists("a/bee"));
+
+    // A new folder in the selected one, its name being edited.
+    tree.show();
+    ASSERT_TRUE(tree.CreateNewFolder());
+    EXPECT_TRUE(t.exists("a/bee/New Folder"));
+    ASSERT_TRUE(tree.isEditing());
+    EXPECT_EQ(tree.editingNode()->caption(), QStringLiteral("New Folder"));
+    EXPECT_EQ(tree.editingNode()->parent(), b);
+    EXPECT_TRUE(b->expanded());
 }
