@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QKeySequence>
 
 #include <vector>
@@ -66,6 +68,8 @@ TQvShellTree::TQvShellTree(QWidget* parent)
     // A click propagates at once; only the keyboard waits.
     connect(this, &TQvCustomTreeView::nodePressed, this, [this](TQvTreeNode*) { m_quickSelect = true; });
     TQvDeviceChangeHandler::instance().Register(&TQvShellTree::DeviceChanged, this);
+    connect(this, &TQvCustomTreeView::nodeEdited, this, &TQvShellTree::RunDeferredRefresh, Qt::QueuedConnection);
+    connect(this, &TQvCustomTreeView::editCancelled, this, &TQvShellTree::RunDeferredRefresh, Qt::QueuedConnection);
 }
 
 TQvShellTree::~TQvShellTree()
@@ -111,8 +115,27 @@ std::uint32_t TQvShellTree::EnumFlags() const
     return flags;
 }
 
+bool TQvShellTree::RefreshBlocked()
+{
+    if (m_deferRefresh || isEditing()) {
+        m_refreshDeferred = true;
+        return true;
+    }
+    return false;
+}
+
+void TQvShellTree::RunDeferredRefresh()
+{
+    if (!m_refreshDeferred || m_deferRefresh || isEditing())
+        return;
+    m_refreshDeferred = false;
+    RefreshTree();
+}
+
 void TQvShellTree::FillTree()
 {
+    if (RefreshBlocked())
+        return;
     WaitCursor wait;
     m_filled = true;
     {
@@ -396,6 +419,8 @@ void TQvShellTree::GoUp(int levels)
 
 void TQvShellTree::RefreshTree()
 {
+    if (RefreshBlocked())
+        return;
     if (topLevelCount() == 0) {
         FillTree();
         return;
@@ -684,4 +709,57 @@ bool TQvShellTree::CreateNewFolder()
         }
     }
     return true;
+}
+
+int TQvShellTree::ExecMenu(QMenu& menu, const QPoint& globalPos)
+{
+    QAction* chosen = menu.exec(globalPos);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+bool TQvShellTree::ShowNodeMenu(TQvTreeNode* node, const QPoint& globalPos)
+{
+    TQvShellTreeData* data = NodeData(node);
+    if (!data || idListIsEmpty(data->AbsoluteIdList()))
+        return false;
+    shell::ShellFolderPtr folder = data->ParentFolder();
+    if (!folder)
+        return false;
+    const ItemIdList* items[] = {data->RelativeIdList()};
+    std::shared_ptr<ShellContextMenu> verbs;
+    if (failed(folder->contextMenuOf(this, ItemSpan(items), verbs)) || !verbs)
+        return false;
+    QMenu menu(this);
+    const std::uint32_t flags = CMF_EXPLORE | (readOnly() ? 0 : CMF_CANRENAME);
+    if (failed(verbs->queryContextMenu(menu, kFirstMenuCommand, kLastMenuCommand, flags)))
+        return false;
+    int id = 0;
+    {
+        // A refresh now would delete the node the menu was opened for.
+        m_deferRefresh = true;
+        struct Undefer {
+            bool& flag;
+            ~Undefer() { flag = false; }
+        } undefer{m_deferRefresh};
+        id = ExecMenu(menu, globalPos);
+    }
+    constexpr int renameCommand = kFirstMenuCommand + 18;
+    if (id == renameCommand) {
+        editNode(node);
+    } else if (id >= kFirstMenuCommand) {
+        InvokeCommandByOffset(*verbs, id - kFirstMenuCommand, this);
+        m_refreshDeferred = false;
+        RefreshTree();
+    }
+    RunDeferredRefresh();
+    return true;
+}
+
+void TQvShellTree::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!(m_options & stoContextMenus))
+        return;
+    if (TQvTreeNode* node = nodeAt(event->pos()))
+        ShowNodeMenu(node, event->globalPos());
+    event->accept();
 }

@@ -14,6 +14,7 @@
 class TChangeHandlerThread;
 class TQvShellCombo;
 class TQvShellTreeData;
+class QMenu;
 
 enum TQvShellTreeOption : unsigned {
     stoAutoFill = 0x001,
@@ -112,6 +113,12 @@ protected:
     bool canEdit(TQvTreeNode* node) override;
     QString nodeEditText(TQvTreeNode* node) const override;
     bool acceptEdit(TQvTreeNode* node, QString& text) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Shows the node's menu and returns the chosen command id (0: none). Tests choose here.
+    virtual int ExecMenu(QMenu& menu, const QPoint& globalPos);
+    // The verb menu of a shell node from its parent folder; false for the desktop root or a
+    // node whose folder is unknown.
+    bool ShowNodeMenu(TQvTreeNode* node, const QPoint& globalPos);
 
 private:
     std::uint32_t EnumFlags() const;
@@ -124,6 +131,8 @@ private:
     void RefreshNode(TQvTreeNode* node, TQvTreeNode*& remembered);
     void FolderChanged();
     bool RunVerb(const QByteArray& verb);
+    bool RefreshBlocked();
+    void RunDeferredRefresh();
     static void DeviceChanged(void* owner, std::intptr_t wParam, std::intptr_t lParam);
 
     TQvShellLocator m_baseFolder;
@@ -136,6 +145,8 @@ private:
     bool m_filled = false;
     int m_ignoreChanges = 0;
     bool m_ignoreNextChange = false;
+    bool m_deferRefresh = false;    // a menu is open
+    bool m_refreshDeferred = false; // a refresh was asked for meanwhile
     std::unique_ptr<TChangeHandlerThread> m_watcher;
     QPointer<TQvShellCombo> m_combo;
     QMetaObject::Connection m_comboConnection;

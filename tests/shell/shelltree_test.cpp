@@ -9,12 +9,14 @@
 #include "tests/support/shelltree.h"
 #include "widgets/qvtreenode.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 using shelltest::ShellHome;
 
@@ -350,4 +352,74 @@ TEST(ShellTree, RenameInPlaceAndNewFolder)
     EXPECT_EQ(tree.editingNode()->caption(), QStringLiteral("New Folder"));
     EXPECT_EQ(tree.editingNode()->parent(), b);
     EXPECT_TRUE(b->expanded());
+}
+
+namespace {
+
+// Chooses the command with the given caption from the node menu instead of showing it.
+class MenuTree : public TQvShellTree {
+public:
+    using TQvShellTree::ShowNodeMenu;
+    QString choose;
+    QStringList seen;
+    std::function<void()> duringMenu;
+
+protected:
+    int ExecMenu(QMenu& menu, const QPoint&) override
+    {
+        int id = 0;
+        for (QAction* action : menu.actions()) {
+            QString text = action->text();
+            text.remove(QLatin1Char('&'));
+            seen << text;
+            if (text == choose)
+                id = action->data().toInt();
+        }
+        if (duringMenu)
+            duringMenu();
+        return id;
+    }
+};
+
+} // namespace
+
+TEST(ShellTree, NodeMenuRunsTheChosenVerb)
+{
+    ShellHome t;
+    t.mkdir("a");
+    t.mkdir("a/b");
+    MenuTree tree;
+    tree.SetOptions(tree.Options() & ~stoDynamicRefresh);
+    rootAt(tree, t);
+    selectPath(tree, t, "a/b");
+    TQvTreeNode* b = tree.selectedNode();
+    TQvTreeNode* a = b->parent();
+
+    tree.choose = QStringLiteral("Rename");
+    tree.show();
+    ASSERT_TRUE(tree.ShowNodeMenu(b, QPoint()));
+    EXPECT_TRUE(tree.seen.contains(QStringLiteral("Delete")));
+    ASSERT_TRUE(tree.isEditing());
+    EXPECT_EQ(tree.editingNode(), b);
+    tree.endEdit(true);
+
+    // A refresh asked for while the menu is open waits for it.
+    tree.choose = QStringLiteral("Delete");
+    tree.duringMenu = [&] {
+        t.mkdir("late");
+        tree.RefreshTree();
+        EXPECT_EQ(childNamed(tree.topLevelNode(0), "late"), nullptr);
+    };
+    shelltest::MessageBoxAnswers boxes({QMessageBox::Yes});
+    ASSERT_TRUE(tree.ShowNodeMenu(b, QPoint()));
+    EXPECT_FALSE(t.exists("a/b"));
+    EXPECT_EQ(a->count(), 0);
+    EXPECT_EQ(tree.selectedNode(), a);
+    EXPECT_NE(childNamed(tree.topLevelNode(0), "late"), nullptr);
+
+    // The desktop root has no menu.
+    MenuTree desktop;
+    desktop.SetOptions(desktop.Options() & ~stoDynamicRefresh);
+    desktop.FillTree();
+    EXPECT_FALSE(desktop.ShowNodeMenu(desktop.topLevelNode(0), QPoint()));
 }
