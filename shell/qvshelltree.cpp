@@ -7,6 +7,7 @@
 #include "shell/changehandlerthread.h"
 #include "shell/newfolder.h"
 #include "shell/qvdevicechangehandler.h"
+#include "shell/shellidlistarray.h"
 #include "shell/shellmessage.h"
 #include "shell/shellverbs.h"
 #include "shell/qvidlistarray.h"
@@ -18,6 +19,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QKeySequence>
@@ -68,6 +73,9 @@ TQvShellTree::TQvShellTree(QWidget* parent)
     // A click propagates at once; only the keyboard waits.
     connect(this, &TQvCustomTreeView::nodePressed, this, [this](TQvTreeNode*) { m_quickSelect = true; });
     TQvDeviceChangeHandler::instance().Register(&TQvShellTree::DeviceChanged, this);
+    m_hover.setSingleShot(true);
+    connect(&m_hover, &QTimer::timeout, this, &TQvShellTree::HoverExpand);
+    ApplyDragOptions();
     connect(this, &TQvCustomTreeView::nodeEdited, this, &TQvShellTree::RunDeferredRefresh, Qt::QueuedConnection);
     connect(this, &TQvCustomTreeView::editCancelled, this, &TQvShellTree::RunDeferredRefresh, Qt::QueuedConnection);
 }
@@ -117,7 +125,7 @@ std::uint32_t TQvShellTree::EnumFlags() const
 
 bool TQvShellTree::RefreshBlocked()
 {
-    if (m_deferRefresh || isEditing()) {
+    if (m_deferRefresh || m_dragging || isEditing()) {
         m_refreshDeferred = true;
         return true;
     }
@@ -126,7 +134,7 @@ bool TQvShellTree::RefreshBlocked()
 
 void TQvShellTree::RunDeferredRefresh()
 {
-    if (!m_refreshDeferred || m_deferRefresh || isEditing())
+    if (!m_refreshDeferred || m_deferRefresh || m_dragging || isEditing())
         return;
     m_refreshDeferred = false;
     RefreshTree();
@@ -553,6 +561,8 @@ bool TQvShellTree::event(QEvent* event)
 
 void TQvShellTree::FolderChanged()
 {
+    if (m_dragging)
+        return;
     if (m_ignoreNextChange) {
         m_ignoreNextChange = false;
         return;
@@ -762,4 +772,220 @@ void TQvShellTree::contextMenuEvent(QContextMenuEvent* event)
     if (TQvTreeNode* node = nodeAt(event->pos()))
         ShowNodeMenu(node, event->globalPos());
     event->accept();
+}
+
+void TQvShellTree::SetOptions(TQvShellTreeOptions options)
+{
+    const TQvShellTreeOptions old = m_options;
+    m_options = options;
+    if ((old ^ options) & (stoOleDrag | stoOleDrop))
+        ApplyDragOptions();
+    if (((old ^ options) & stoDynamicRefresh) && m_filled) {
+        if (options & stoDynamicRefresh)
+            StartWatching();
+        else
+            StopWatching();
+    }
+}
+
+void TQvShellTree::ApplyDragOptions()
+{
+    setDragEnabled(m_options & stoOleDrag);
+    setAcceptDrops(m_options & stoOleDrop);
+    viewport()->setAcceptDrops(m_options & stoOleDrop);
+    setDropIndicatorShown(false);
+}
+
+namespace {
+
+Qt::DropActions actionsOf(std::uint32_t effects)
+{
+    Qt::DropActions actions;
+    if (effects & DROPEFFECT_COPY)
+        actions |= Qt::CopyAction;
+    if (effects & DROPEFFECT_MOVE)
+        actions |= Qt::MoveAction;
+    if (effects & DROPEFFECT_LINK)
+        actions |= Qt::LinkAction;
+    return actions;
+}
+
+std::uint32_t effectsOf(Qt::DropActions actions)
+{
+    std::uint32_t effects = DROPEFFECT_NONE;
+    if (actions & Qt::CopyAction)
+        effects |= DROPEFFECT_COPY;
+    if (actions & Qt::MoveAction)
+        effects |= DROPEFFECT_MOVE;
+    if (actions & Qt::LinkAction)
+        effects |= DROPEFFECT_LINK;
+    return effects;
+}
+
+Qt::DropAction actionOf(std::uint32_t effect)
+{
+    if (effect & DROPEFFECT_MOVE)
+        return Qt::MoveAction;
+    if (effect & DROPEFFECT_COPY)
+        return Qt::CopyAction;
+    if (effect & DROPEFFECT_LINK)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
+std::uint32_t keyStateOf(Qt::KeyboardModifiers modifiers)
+{
+    std::uint32_t state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        state |= MK_CONTROL;
+    return state;
+}
+
+} // namespace
+
+void TQvShellTree::startDrag(Qt::DropActions)
+{
+    if (!(m_options & stoOleDrag))
+        return;
+    TQvTreeNode* node = selectedNode();
+    TQvShellTreeData* data = NodeData(node);
+    if (!data || !node->parent())
+        return; // never the root
+    shell::ShellFolderPtr folder = data->ParentFolder();
+    if (!folder)
+        return;
+    const ItemIdList* items[] = {data->RelativeIdList()};
+    std::uint32_t allowed = SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK;
+    if (failed(folder->attributesOf(ItemSpan(items), allowed)))
+        allowed = SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK;
+    // The attribute bits of copy, move and link are those of the drop effects.
+    const Qt::DropActions actions = actionsOf(allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK));
+    if (!actions)
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(kShellIdListArrayMime, EncodeIdListArray(data->Parent()->AbsoluteIdList(), {data->RelativeIdList()}));
+    const QString path = data->Path();
+    if (!path.isEmpty())
+        mime->setUrls({QUrl::fromLocalFile(path)});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    m_dragging = true;
+    const Qt::DropAction done = drag->exec(actions, Qt::MoveAction);
+    m_dragging = false;
+    if (done == Qt::MoveAction)
+        m_refreshDeferred = true;
+    RunDeferredRefresh();
+}
+
+void TQvShellTree::SetDropNode(TQvTreeNode* node, const QMimeData* mime, std::uint32_t keyState, std::uint32_t& effect)
+{
+    if (node != m_dropNode) {
+        if (m_dropTarget)
+            m_dropTarget->dragLeave();
+        m_dropTarget.reset();
+        m_dropNode = node;
+        if (TQvShellTreeData* data = NodeData(node)) {
+            if (data->IsRoot()) {
+                if (shell::ShellFolderPtr own = data->OwnFolder())
+                    own->createDropTarget(this, m_dropTarget);
+            } else if (shell::ShellFolderPtr folder = data->ParentFolder()) {
+                const ItemIdList* items[] = {data->RelativeIdList()};
+                folder->dropTargetOf(this, ItemSpan(items), m_dropTarget);
+            }
+        }
+        if (m_dropTarget && mime) {
+            if (failed(m_dropTarget->dragEnter(*mime, keyState, effect)))
+                effect = DROPEFFECT_NONE;
+            setDropTarget(node);
+            return;
+        }
+    } else if (m_dropTarget) {
+        if (failed(m_dropTarget->dragOver(keyState, effect)))
+            effect = DROPEFFECT_NONE;
+        return;
+    }
+    // Over empty space or a plain node nothing is taken; a node dragged stays marked.
+    effect = DROPEFFECT_NONE;
+    setDropTarget(nullptr);
+}
+
+void TQvShellTree::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!(m_options & stoOleDrop)) {
+        event->ignore();
+        return;
+    }
+    // Taken whole: whether a node accepts is asked on every move.
+    event->acceptProposedAction();
+    m_dropNode = nullptr;
+    m_hoverPos = event->position().toPoint();
+    m_hover.start(HoverTime);
+}
+
+void TQvShellTree::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (std::abs(pos.x() - m_hoverPos.x()) > HoverSize / 2 || std::abs(pos.y() - m_hoverPos.y()) > HoverSize / 2) {
+        m_hoverPos = pos;
+        m_hover.start(HoverTime);
+    }
+    std::uint32_t effect = effectsOf(event->possibleActions());
+    SetDropNode(nodeAt(pos), event->mimeData(), keyStateOf(event->modifiers()), effect);
+    const Qt::DropAction action = actionOf(effect);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void TQvShellTree::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_hover.stop();
+    if (m_dropTarget)
+        m_dropTarget->dragLeave();
+    m_dropTarget.reset();
+    m_dropNode = nullptr;
+    setDropTarget(nullptr);
+    event->accept();
+}
+
+void TQvShellTree::dropEvent(QDropEvent* event)
+{
+    m_hover.stop();
+    std::uint32_t effect = effectsOf(event->possibleActions());
+    SetDropNode(nodeAt(event->position().toPoint()), event->mimeData(), keyStateOf(event->modifiers()), effect);
+    std::shared_ptr<ShellDropTarget> target = std::move(m_dropTarget);
+    m_dropTarget.reset();
+    m_dropNode = nullptr;
+    setDropTarget(nullptr);
+    if (!target || effect == DROPEFFECT_NONE) {
+        event->ignore();
+        return;
+    }
+    effect = effectsOf(event->possibleActions());
+    if (failed(target->drop(*event->mimeData(), keyStateOf(event->modifiers()), effect)) || effect == DROPEFFECT_NONE) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(actionOf(effect));
+    event->accept();
+    if (m_dragging)
+        m_refreshDeferred = true; // our own node moved: refresh when the drag ends
+    else
+        RefreshTree();
+}
+
+void TQvShellTree::HoverExpand()
+{
+    TQvTreeNode* node = nodeAt(m_hoverPos);
+    if (!NodeData(node) || !node->hasChildren() || node->count() > 0)
+        return;
+    // Opening never shows an error box (expanding() swallows them).
+    setNodeExpanded(node, true);
+    if (node->count() == 0)
+        node->setHasChildren(false);
 }

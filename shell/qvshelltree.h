@@ -47,6 +47,9 @@ public:
     static constexpr int RefreshDelayFocused = 400;
     static constexpr int RefreshDelay = 2000;
     static constexpr int WatchMessage = 0x0400 + 101;
+    // A drag resting this long inside a HoverSize square opens the node under it.
+    static constexpr int HoverTime = 400;
+    static constexpr int HoverSize = 2;
 
     explicit TQvShellTree(QWidget* parent = nullptr);
     ~TQvShellTree() override;
@@ -54,7 +57,7 @@ public:
     TQvShellLocator& BaseFolder() { return m_baseFolder; }
     TQvShellLocator& CurrentFolder() { return m_currentFolder; }
     TQvShellTreeOptions Options() const { return m_options; }
-    void SetOptions(TQvShellTreeOptions options) { m_options = options; }
+    void SetOptions(TQvShellTreeOptions options);
 
     // Clears and rebuilds the tree; the base folder that cannot be bound raises
     // platform::ShellError.
@@ -114,6 +117,11 @@ protected:
     QString nodeEditText(TQvTreeNode* node) const override;
     bool acceptEdit(TQvTreeNode* node, QString& text) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Shows the node's menu and returns the chosen command id (0: none). Tests choose here.
     virtual int ExecMenu(QMenu& menu, const QPoint& globalPos);
     // The verb menu of a shell node from its parent folder; false for the desktop root or a
@@ -134,6 +142,9 @@ private:
     bool RefreshBlocked();
     void RunDeferredRefresh();
     static void DeviceChanged(void* owner, std::intptr_t wParam, std::intptr_t lParam);
+    void SetDropNode(TQvTreeNode* node, const QMimeData* data, std::uint32_t keyState, std::uint32_t& effect);
+    void HoverExpand();
+    void ApplyDragOptions();
 
     TQvShellLocator m_baseFolder;
     TQvShellLocator m_currentFolder;
@@ -148,6 +159,11 @@ private:
     bool m_deferRefresh = false;    // a menu is open
     bool m_refreshDeferred = false; // a refresh was asked for meanwhile
     std::unique_ptr<TChangeHandlerThread> m_watcher;
+    bool m_dragging = false; // a drag of our own runs
+    TQvTreeNode* m_dropNode = nullptr;
+    std::shared_ptr<platform::ShellDropTarget> m_dropTarget;
+    QTimer m_hover;
+    QPoint m_hoverPos;
     QPointer<TQvShellCombo> m_combo;
     QMetaObject::Connection m_comboConnection;
 };

@@ -10,6 +10,8 @@
 #include "widgets/qvtreenode.h"
 
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -227,28 +229,40 @@ TEST(ShellTree, ComboAndTreeFollowEachOther)
 
 namespace {
 
-// The mount table replaced by the test's own for the life of the object.
+// The mount table replaced by the test's own for the life of the object. Each change waits
+// until the device-change relay has delivered it, so no relayed change lands in a later step.
 class FakeMounts {
 public:
     explicit FakeMounts(std::vector<platform::MountInfo> table) : m_table(std::move(table))
     {
+        TQvDeviceChangeHandler::instance().Register(&FakeMounts::relayed, this);
         platform::MountTable::instance().setSource([this] { return m_table; });
-        platform::MountTable::instance().refresh();
+        refresh();
         RevalidateMyComputer();
     }
     ~FakeMounts()
     {
         platform::MountTable::instance().setSource({});
-        platform::MountTable::instance().refresh();
+        refresh();
+        TQvDeviceChangeHandler::instance().Unregister(&FakeMounts::relayed, this);
     }
     void set(std::vector<platform::MountInfo> table)
     {
         m_table = std::move(table);
-        platform::MountTable::instance().refresh();
+        refresh();
     }
 
 private:
+    static void relayed(void* owner, std::intptr_t, std::intptr_t) { ++static_cast<FakeMounts*>(owner)->m_relayed; }
+    void refresh()
+    {
+        const int before = m_relayed;
+        platform::MountTable::instance().refresh();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_relayed > before; }, 3000));
+    }
+
     std::vector<platform::MountInfo> m_table;
+    int m_relayed = 0;
 };
 
 platform::MountInfo mountAt(const QByteArray& path, const QString& name)
@@ -422,4 +436,61 @@ TEST(ShellTree, NodeMenuRunsTheChosenVerb)
     desktop.SetOptions(desktop.Options() & ~stoDynamicRefresh);
     desktop.FillTree();
     EXPECT_FALSE(desktop.ShowNodeMenu(desktop.topLevelNode(0), QPoint()));
+}
+
+namespace {
+
+// Sends a drag of `mime` to the tree's viewport at `pos`, as the toolkit does.
+bool dragTo(TQvShellTree& tree, QMimeData& mime, const QPoint& pos, QEvent::Type type)
+{
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent e(pos, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree.viewport(), &e);
+        return e.isAccepted();
+    }
+    if (type == QEvent::DragMove) {
+        QDragMoveEvent e(pos, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree.viewport(), &e);
+        return e.isAccepted();
+    }
+    QDropEvent e(QPointF(pos), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &e);
+    return e.isAccepted();
+}
+
+} // namespace
+
+TEST(ShellTree, DragHoverOpensANodeAndADropCopiesIntoIt)
+{
+    ShellHome t;
+    t.mkdir("target");
+    t.mkdir("target/inner");
+    t.mkdir("other");
+    t.write("other/pay.xlsx", "data");
+    TQvShellTree tree;
+    tree.SetOptions(tree.Options() & ~stoDynamicRefresh);
+    rootAt(tree, t);
+    tree.resize(300, 300);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    TQvTreeNode* target = childNamed(tree.topLevelNode(0), "target");
+    ASSERT_TRUE(target);
+    ASSERT_EQ(target->count(), 0);
+    const QPoint over = tree.nodeRect(target).center();
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(t.qpath("other/pay.xlsx"))});
+    ASSERT_TRUE(dragTo(tree, mime, over, QEvent::DragEnter));
+    EXPECT_TRUE(dragTo(tree, mime, over, QEvent::DragMove));
+    EXPECT_EQ(tree.dropTarget(), target);
+    // Resting over the node opens it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target->count() == 1; }, 3000));
+    // Over empty space nothing is taken.
+    EXPECT_FALSE(dragTo(tree, mime, QPoint(tree.viewport()->width() - 4, tree.viewport()->height() - 4), QEvent::DragMove));
+    EXPECT_EQ(tree.dropTarget(), nullptr);
+
+    EXPECT_TRUE(dragTo(tree, mime, over, QEvent::DragMove));
+    EXPECT_TRUE(dragTo(tree, mime, over, QEvent::Drop));
+    EXPECT_TRUE(t.exists("target/pay.xlsx"));
+    EXPECT_TRUE(t.exists("other/pay.xlsx")); // Ctrl copies
 }
