@@ -150,6 +150,7 @@ void TQvShellTree::FillTree()
         CounterRaise ignoring(m_ignoreChanges);
         m_delay.stop();
         setSelectedNode(nullptr);
+        m_lastInserted = nullptr;
         clear();
         HResult result = kSOk;
         ShellFolderPtr base = shell::BindToFolder(m_baseFolder.IdList(), &result);
@@ -179,6 +180,8 @@ void TQvShellTree::AddChildren(const shell::ShellFolderPtr& folder, TQvTreeNode*
                         shell::SystemIconIndex(list, shell::IconSize::Small, true));
         node->setData(std::make_unique<TQvShellTreeData>(base, folder));
         newRoot = true;
+        m_lastInserted = node;
+        emit nodeInserted(node);
     }
     std::unique_ptr<ShellEnum> enumerator;
     if (failed(folder->enumObjects(EnumFlags(), enumerator)) || !enumerator) {
@@ -235,6 +238,8 @@ HResult TQvShellTree::AddNode(ShellFolder& folder, const shell::ItemIdList* rela
     node->setOverlayIndex((attributes & SFGAO_SHARE) ? 0 : (attributes & SFGAO_LINK) ? 1 : -1);
     node->setCut((attributes & SFGAO_HIDDEN) != 0);
     node->setData(std::make_unique<TQvShellTreeData>(NodeData(parent), relative));
+    m_lastInserted = node;
+    emit nodeInserted(node);
     if (added)
         *added = node;
     return kSOk;
@@ -493,6 +498,8 @@ void TQvShellTree::RefreshNode(TQvTreeNode* node, TQvTreeNode*& remembered)
     for (TQvTreeNode* child : gone) {
         if (inSubtree(remembered, child))
             remembered = node;
+        if (inSubtree(m_lastInserted, child))
+            m_lastInserted = nullptr;
         deleteNode(child);
     }
     bool added = false;

@@ -92,12 +92,16 @@ public:
     QString SelectedPath() const;
     // Whether a delayed job waits (1 propagate, 2 refresh; 0 none).
     int PendingJob() const { return m_delay.isActive() ? m_job : 0; }
+    // The node added last (null after a fill that added none).
+    TQvTreeNode* LastInserted() const { return m_lastInserted; }
 
 signals:
     // The selected folder reached the linked controls: a linked list shows CurrentFolder().
     void folderSelected();
     void fillStart();
     void fillComplete();
+    // A shell node was added (with its data in place).
+    void nodeInserted(TQvTreeNode* node);
 
 protected:
     // Reads the children of `node` from `folder`; without a node, creates the root first.
@@ -159,6 +163,7 @@ private:
     bool m_deferRefresh = false;    // a menu is open
     bool m_refreshDeferred = false; // a refresh was asked for meanwhile
     std::unique_ptr<TChangeHandlerThread> m_watcher;
+    TQvTreeNode* m_lastInserted = nullptr;
     bool m_dragging = false; // a drag of our own runs
     TQvTreeNode* m_dropNode = nullptr;
     std::shared_ptr<platform::ShellDropTarget> m_dropTarget;

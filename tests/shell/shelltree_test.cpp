@@ -80,7 +80,10 @@ TEST(ShellTree, ExpandersFollowSubFoldersAndLoopsOpenOneLevelAtATime)
     TQvTreeNode* loop = childNamed(root, "loop");
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->overlayIndex(), 1);
+    QSignalSpy inserted(&tree, &TQvShellTree::nodeInserted);
     tree.setNodeExpanded(loop, true);
+    EXPECT_EQ(inserted.count(), loop->count());
+    EXPECT_EQ(tree.LastInserted()->parent(), loop);
     TQvTreeNode* up = childNamed(loop, "up");
     ASSERT_TRUE(up);
     EXPECT_EQ(up->count(), 0);
