@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/qvshellcombo.h"
 
+#include "platform/errorreport.h"
 #include "platform/shellnamespace.h"
 #include "shell/qvshellcombodata.h"
 #include "shell/shellimageprovider.h"
@@ -249,8 +250,12 @@ void TQvShellCombo::CurrentFolderChanged()
 
 void TQvShellCombo::ChooseItem(int index)
 {
-    if (TQvShellComboData* data = ItemData(index))
-        m_currentFolder.SetIdList(data->AbsoluteIdList());
+    // Runs inside the toolkit's handling of the click or key: a folder that cannot be read is
+    // reported here, never unwound through the toolkit.
+    ErrorReport::guard([this, index] {
+        if (TQvShellComboData* data = ItemData(index))
+            m_currentFolder.SetIdList(data->AbsoluteIdList());
+    })();
 }
 
 void TQvShellCombo::GoUp(int levels)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/qvshelltree.h"
 
+#include "platform/errorreport.h"
 #include "platform/mounttable.h"
 #include "platform/shellnamespace.h"
 #include "shell/changehandlerthread.h"
@@ -327,8 +328,10 @@ void TQvShellTree::Propagate(TQvTreeNode* node)
     CounterRaise ignoring(m_ignoreChanges);
     m_currentFolder.SetIdList(data->AbsoluteIdList());
     emit folderSelected();
-    if (m_combo)
-        m_combo->ShowFolder(data->AbsoluteIdList());
+    if (m_combo) {
+        // A selection comes from the toolkit's event handling: the combo's failure is reported.
+        ErrorReport::guard([this, data] { m_combo->ShowFolder(data->AbsoluteIdList()); })();
+    }
 }
 
 void TQvShellTree::RunJob()

@@ -185,3 +185,38 @@ TEST(ShellCombo, AutoDropDownCount)
         EXPECT_EQ(TQvShellCombo::AutoDropDownCountFor(c.screenBottom, c.comboBottom, c.itemHeight), c.expected)
             << c.screenBottom << ' ' << c.comboBottom << ' ' << c.itemHeight;
 }
+
+// A combo whose namespace fails while listing the desktop's folders once armed.
+class FailingCombo : public TQvShellCombo {
+public:
+    bool fail = false;
+
+protected:
+    bool AllowItem(platform::ShellFolder&, const shell::ItemIdList* relative, std::uint32_t) override
+    {
+        if (fail && platform::idListItemCount(relative) == 1 && itemText(count() - 1) == QStringLiteral("Pay"))
+            throw platform::ShellError(platform::hresultFromErrno(EIO));
+        return true;
+    }
+};
+
+TEST(ShellCombo, AFailureWhileFillingAfterAChoiceIsReportedAndKeepsWhatWasAdded)
+{
+    ShellHome t;
+    t.mkdir("home/Desktop/Pay");
+    t.mkdir("home/Desktop/Zed");
+    FailingCombo combo;
+    combo.FillCombo();
+    const int pay = findCaption(combo, QStringLiteral("Pay"));
+    ASSERT_GT(pay, 0);
+    ASSERT_GE(findCaption(combo, QStringLiteral("Zed")), 0);
+
+    combo.fail = true;
+    shelltest::MessageBoxAnswers boxes;
+    emit combo.selEndOk(pay); // reported here, not thrown through the toolkit
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].text, platform::resultText(platform::hresultFromErrno(EIO)));
+    EXPECT_EQ(combo.itemText(combo.count() - 1), QStringLiteral("Pay")); // the items before the failure stay
+    EXPECT_EQ(findCaption(combo, QStringLiteral("Zed")), -1);
+    EXPECT_GE(combo.currentIndex(), 0);
+}
