@@ -420,6 +420,11 @@ void TQvShellTree::SelectPath(const shell::ItemIdList* absolute)
     endUpdate();
     setSelectedNode(node);
     scrollToNode(node);
+    // The rows added above are laid out only when the events run: scroll once more then.
+    QMetaObject::invokeMethod(this, [this] {
+        if (TQvTreeNode* selected = selectedNode())
+            scrollToNode(selected);
+    }, Qt::QueuedConnection);
 }
 
 void TQvShellTree::GoUp(int levels)
