@@ -23,6 +23,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 #include <QKeyEvent>
 #include <QMenu>
@@ -76,6 +77,8 @@ TQvShellTree::TQvShellTree(QWidget* parent)
     TQvDeviceChangeHandler::instance().Register(&TQvShellTree::DeviceChanged, this);
     m_hover.setSingleShot(true);
     connect(&m_hover, &QTimer::timeout, this, &TQvShellTree::HoverExpand);
+    m_edgeScroll.setInterval(EdgeScrollInterval);
+    connect(&m_edgeScroll, &QTimer::timeout, this, &TQvShellTree::EdgeScrollTick);
     ApplyDragOptions();
     connect(this, &TQvCustomTreeView::nodeEdited, this, &TQvShellTree::RunDeferredRefresh, Qt::QueuedConnection);
     connect(this, &TQvCustomTreeView::editCancelled, this, &TQvShellTree::RunDeferredRefresh, Qt::QueuedConnection);
@@ -946,6 +949,15 @@ void TQvShellTree::dragMoveEvent(QDragMoveEvent* event)
         m_hoverPos = pos;
         m_hover.start(HoverTime);
     }
+    // The first step at once, then one per interval while the pointer stays near the edge.
+    const QPoint step = EdgeScrollStep(viewport()->size(), pos);
+    m_edgeStep = step;
+    if (step.isNull()) {
+        m_edgeScroll.stop();
+    } else if (!m_edgeScroll.isActive()) {
+        EdgeScrollTick();
+        m_edgeScroll.start();
+    }
     std::uint32_t effect = effectsOf(event->possibleActions());
     SetDropNode(nodeAt(pos), event->mimeData(), keyStateOf(event->modifiers()), effect);
     const Qt::DropAction action = actionOf(effect);
@@ -960,6 +972,7 @@ void TQvShellTree::dragMoveEvent(QDragMoveEvent* event)
 void TQvShellTree::dragLeaveEvent(QDragLeaveEvent* event)
 {
     m_hover.stop();
+    m_edgeScroll.stop();
     if (m_dropTarget)
         m_dropTarget->dragLeave();
     m_dropTarget.reset();
@@ -971,6 +984,7 @@ void TQvShellTree::dragLeaveEvent(QDragLeaveEvent* event)
 void TQvShellTree::dropEvent(QDropEvent* event)
 {
     m_hover.stop();
+    m_edgeScroll.stop();
     std::uint32_t effect = effectsOf(event->possibleActions());
     SetDropNode(nodeAt(event->position().toPoint()), event->mimeData(), keyStateOf(event->modifiers()), effect);
     std::shared_ptr<ShellDropTarget> target = std::move(m_dropTarget);
@@ -1003,4 +1017,26 @@ void TQvShellTree::HoverExpand()
     setNodeExpanded(node, true);
     if (node->count() == 0)
         node->setHasChildren(false);
+}
+
+QPoint TQvShellTree::EdgeScrollStep(const QSize& size, const QPoint& pos)
+{
+    QPoint step;
+    if (pos.x() < EdgeScrollSide)
+        step.setX(-1);
+    else if (pos.x() >= size.width() - EdgeScrollSide)
+        step.setX(1);
+    if (pos.y() < EdgeScrollTopBottom)
+        step.setY(-1);
+    else if (pos.y() >= size.height() - EdgeScrollTopBottom)
+        step.setY(1);
+    return step;
+}
+
+void TQvShellTree::EdgeScrollTick()
+{
+    if (m_edgeStep.x())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + m_edgeStep.x() * horizontalScrollBar()->singleStep());
+    if (m_edgeStep.y())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + m_edgeStep.y() * verticalScrollBar()->singleStep());
 }

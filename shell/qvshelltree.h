@@ -50,6 +50,12 @@ public:
     // A drag resting this long inside a HoverSize square opens the node under it.
     static constexpr int HoverTime = 400;
     static constexpr int HoverSize = 2;
+    // Near an edge a drag scrolls one step towards it every EdgeScrollInterval.
+    static constexpr int EdgeScrollSide = 26;
+    static constexpr int EdgeScrollTopBottom = 20;
+    static constexpr int EdgeScrollInterval = 100;
+    // The step (-1, 0 or 1 per axis) for a drag at `pos` in a viewport of `size`.
+    static QPoint EdgeScrollStep(const QSize& size, const QPoint& pos);
 
     explicit TQvShellTree(QWidget* parent = nullptr);
     ~TQvShellTree() override;
@@ -148,6 +154,7 @@ private:
     static void DeviceChanged(void* owner, std::intptr_t wParam, std::intptr_t lParam);
     void SetDropNode(TQvTreeNode* node, const QMimeData* data, std::uint32_t keyState, std::uint32_t& effect);
     void HoverExpand();
+    void EdgeScrollTick();
     void ApplyDragOptions();
 
     TQvShellLocator m_baseFolder;
@@ -168,6 +175,8 @@ private:
     TQvTreeNode* m_dropNode = nullptr;
     std::shared_ptr<platform::ShellDropTarget> m_dropTarget;
     QTimer m_hover;
+    QTimer m_edgeScroll;
+    QPoint m_edgeStep;
     QPoint m_hoverPos;
     QPointer<TQvShellCombo> m_combo;
     QMetaObject::Connection m_comboConnection;

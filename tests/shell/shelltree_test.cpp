@@ -497,3 +497,23 @@ TEST(ShellTree, DragHoverOpensANodeAndADropCopiesIntoIt)
     EXPECT_TRUE(t.exists("target/pay.xlsx"));
     EXPECT_TRUE(t.exists("other/pay.xlsx")); // Ctrl copies
 }
+
+TEST(ShellTree, EdgeScrollStep)
+{
+    const QSize size(200, 100);
+    struct Case {
+        QPoint pos, step;
+    } cases[] = {
+        {{100, 50}, {0, 0}},
+        {{25, 50}, {-1, 0}},
+        {{26, 50}, {0, 0}},
+        {{173, 50}, {0, 0}},
+        {{174, 50}, {1, 0}},
+        {{100, 19}, {0, -1}},
+        {{100, 20}, {0, 0}},
+        {{100, 80}, {0, 1}},
+        {{0, 99}, {-1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TQvShellTree::EdgeScrollStep(size, c.pos), c.step) << c.pos.x() << ',' << c.pos.y();
+}
