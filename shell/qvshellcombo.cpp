@@ -5,6 +5,7 @@
 #include "platform/errorreport.h"
 #include "platform/shellnamespace.h"
 #include "shell/qvshellcombodata.h"
+#include "shell/qvshelltree.h"
 #include "shell/shellimageprovider.h"
 
 #include <QScreen>
@@ -293,7 +294,37 @@ void TQvShellCombo::Loaded()
         CounterRaise ignoring(m_ignoreChanges);
         FillCombo();
     }
-    emit followFolder();
+    if (m_tree) {
+        m_tree->SelectFolder(m_currentFolder.IdList());
+        m_tree->RefreshTree();
+    } else {
+        emit followFolder();
+    }
+}
+
+TQvShellTree* TQvShellCombo::ShellTree() const
+{
+    return m_tree;
+}
+
+void TQvShellCombo::SetShellTree(TQvShellTree* tree)
+{
+    if (tree && m_listLinked)
+        return;
+    if (m_tree == tree)
+        return;
+    if (m_tree)
+        m_tree->SetShellCombo(nullptr);
+    m_tree = tree;
+    if (tree)
+        tree->SetShellCombo(this);
+}
+
+void TQvShellCombo::SetShellListLinked(bool linked)
+{
+    if (linked && m_tree)
+        return;
+    m_listLinked = linked;
 }
 
 void TQvShellCombo::showEvent(QShowEvent* event)

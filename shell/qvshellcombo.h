@@ -6,9 +6,12 @@
 #include "shell/shellidlist.h"
 #include "widgets/qvcustomimagecombobox.h"
 
+#include <QPointer>
+
 #include <vector>
 
 class TQvShellComboData;
+class TQvShellTree;
 
 enum TQvShellComboOption : unsigned {
     scoAutofill = 0x1,               // fill when first shown and after loading
@@ -52,6 +55,15 @@ public:
 
     TQvShellComboData* ItemData(int index) const;
 
+    // Links: a tree or a list, never both. Linking a tree while a list is linked (or the
+    // reverse) is ignored; unlinking always works. Linking a tree links it back; relinking
+    // unlinks the old tree.
+    TQvShellTree* ShellTree() const;
+    void SetShellTree(TQvShellTree* tree);
+    bool ShellListLinked() const { return m_listLinked; }
+    // The file list sets this when it links itself (it follows through followFolder()).
+    void SetShellListLinked(bool linked);
+
     // Items that fit below a combo whose bottom edge is at `comboBottom` on a screen whose
     // lowest row is `screenBottom`, for items `itemHeight` high; at least 1.
     static int AutoDropDownCountFor(int screenBottom, int comboBottom, int itemHeight);
@@ -85,6 +97,8 @@ private:
                 shell::ShellFolderPtr folder, const shell::ItemIdList* parentIdList,
                 const shell::ItemIdList* relative);
 
+    QPointer<TQvShellTree> m_tree;
+    bool m_listLinked = false;
     TQvShellLocator m_currentFolder;
     TQvShellComboOptions m_options = DefaultOptions;
     bool m_autoDropDownCount = true;

@@ -517,3 +517,39 @@ TEST(ShellTree, EdgeScrollStep)
     for (const Case& c : cases)
         EXPECT_EQ(TQvShellTree::EdgeScrollStep(size, c.pos), c.step) << c.pos.x() << ',' << c.pos.y();
 }
+
+TEST(ShellTree, ComboLinksATreeOrAListNeverBoth)
+{
+    ShellHome t;
+    t.mkdir("a");
+    t.mkdir("b");
+    TQvShellCombo combo;
+    TQvShellTree first;
+    first.SetOptions(first.Options() & ~stoDynamicRefresh);
+    rootAt(first, t);
+    TQvShellTree second;
+    second.SetOptions(second.Options() & ~stoDynamicRefresh);
+    rootAt(second, t);
+
+    combo.SetShellListLinked(true);
+    combo.SetShellTree(&first); // refused while a list is linked
+    EXPECT_EQ(combo.ShellTree(), nullptr);
+    combo.SetShellListLinked(false);
+    combo.SetShellTree(&first);
+    EXPECT_EQ(combo.ShellTree(), &first);
+    combo.SetShellListLinked(true); // refused while a tree is linked
+    EXPECT_FALSE(combo.ShellListLinked());
+
+    // Relinking: the old tree no longer moves the combo, the new one does.
+    combo.SetShellTree(&second);
+    first.setSelectedNode(childNamed(first.topLevelNode(0), "a"));
+    EXPECT_NE(combo.CurrentFolder().PathName(), t.qpath("a"));
+    second.setSelectedNode(childNamed(second.topLevelNode(0), "b"));
+    EXPECT_EQ(combo.CurrentFolder().PathName(), t.qpath("b"));
+
+    // Loading hands the combo's folder to the tree.
+    shell::IdListPtr a = shell::ParseToIdList(t.qpath("a"));
+    combo.ShowFolder(a.get());
+    combo.Loaded();
+    EXPECT_EQ(second.SelectedPath(), t.qpath("a"));
+}
