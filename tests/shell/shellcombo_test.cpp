@@ -220,3 +220,71 @@ TEST(ShellCombo, AFailureWhileFillingAfterAChoiceIsReportedAndKeepsWhatWasAdded)
     EXPECT_EQ(findCaption(combo, QStringLiteral("Zed")), -1);
     EXPECT_GE(combo.currentIndex(), 0);
 }
+
+namespace {
+
+// A folder that hands everything to a real one, except that its comparison can start another
+// sort, as a namespace extension calling back into the combo would.
+class ReentrantFolder : public platform::ShellFolder {
+public:
+    explicit ReentrantFolder(shell::ShellFolderPtr real) : m_real(std::move(real)) {}
+    bool reenter = false;
+
+    const shell::ItemIdList* idList() const override { return m_real->idList(); }
+    platform::HResult parseDisplayName(const QString& n, shell::IdListPtr& r) override { return m_real->parseDisplayName(n, r); }
+    platform::HResult enumObjects(std::uint32_t f, std::unique_ptr<platform::ShellEnum>& r) override { return m_real->enumObjects(f, r); }
+    platform::HResult bindToObject(const shell::ItemIdList* i, shell::ShellFolderPtr& r) override { return m_real->bindToObject(i, r); }
+    platform::HResult compareIds(int param, const shell::ItemIdList* a, const shell::ItemIdList* b) override
+    {
+        if (reenter) {
+            reenter = false;
+            std::vector<shell::IdListPtr> inner;
+            TQvShellCombo::SortPidls(*this, inner);
+        }
+        return m_real->compareIds(param, a, b);
+    }
+    platform::HResult attributesOf(platform::ItemSpan i, std::uint32_t& m) override { return m_real->attributesOf(i, m); }
+    platform::HResult displayNameOf(const shell::ItemIdList* i, std::uint32_t f, platform::StrRet& n) override { return m_real->displayNameOf(i, f, n); }
+    platform::HResult setNameOf(QWidget* o, const shell::ItemIdList* i, const QString& n, std::uint32_t f, shell::IdListPtr* r) override { return m_real->setNameOf(o, i, n, f, r); }
+    platform::HResult contextMenuOf(QWidget* o, platform::ItemSpan i, std::shared_ptr<platform::ShellContextMenu>& r) override { return m_real->contextMenuOf(o, i, r); }
+    platform::HResult dropTargetOf(QWidget* o, platform::ItemSpan i, std::shared_ptr<platform::ShellDropTarget>& r) override { return m_real->dropTargetOf(o, i, r); }
+    platform::HResult createDropTarget(QWidget* o, std::shared_ptr<platform::ShellDropTarget>& r) override { return m_real->createDropTarget(o, r); }
+    QByteArray nativePathOf(const shell::ItemIdList* i) const override { return m_real->nativePathOf(i); }
+    QByteArray nativePath() const override { return m_real->nativePath(); }
+
+private:
+    shell::ShellFolderPtr m_real;
+};
+
+} // namespace
+
+TEST(ShellCombo, SortPidlsOrdersByTheFolderAndRefusesToNest)
+{
+    ShellHome t;
+    for (const char* name : {"b", "C", "a"})
+        t.mkdir(name);
+    shell::IdListPtr dir = parse(t.qpath(""));
+    ReentrantFolder folder(shell::BindToFolder(dir.get()));
+    std::vector<shell::IdListPtr> items;
+    for (const char* name : {"b", "C", "a"}) {
+        shell::IdListPtr item;
+        ASSERT_EQ(folder.parseDisplayName(QString::fromLatin1(name), item), platform::kSOk);
+        items.push_back(std::move(item));
+    }
+    TQvShellCombo::SortPidls(folder, items);
+    QStringList names;
+    for (const shell::IdListPtr& item : items)
+        names << shell::GetItemDisplayName(&folder, item.get(), shell::DisplayNameKind::InFolder);
+    EXPECT_EQ(names, QStringList({"a", "b", "C"}));
+
+    folder.reenter = true;
+    try {
+        TQvShellCombo::SortPidls(folder, items);
+        FAIL() << "a nested sort ran";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Recursive call to SortPidls");
+    }
+    // The guard is released after the failure: the next sort runs.
+    TQvShellCombo::SortPidls(folder, items);
+    EXPECT_EQ(items.size(), 3u);
+}
