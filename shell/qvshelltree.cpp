@@ -411,7 +411,7 @@ void TQvShellTree::SelectPath(const shell::ItemIdList* absolute)
                 break;
             }
             node = found;
-            if (level + 1 < target.Count()) {
+            if (level + 1 < target.Count() || (m_listLinked && m_listHidesFolders)) {
                 if (node->count() == 0 && node->hasChildren())
                     expanding(node);
                 setNodeExpanded(node, true);
@@ -1039,4 +1039,13 @@ void TQvShellTree::EdgeScrollTick()
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + m_edgeStep.x() * horizontalScrollBar()->singleStep());
     if (m_edgeStep.y())
         verticalScrollBar()->setValue(verticalScrollBar()->value() + m_edgeStep.y() * verticalScrollBar()->singleStep());
+}
+
+void TQvShellTree::Loaded()
+{
+    if (!(m_options & stoAutoFill) || m_combo)
+        return;
+    if (topLevelCount() == 0)
+        FillTree();
+    emit folderSelected();
 }

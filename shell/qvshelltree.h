@@ -90,6 +90,12 @@ public:
     // The file list sets this when it links itself; while set, keyboard moves reach the linked
     // controls after KeyboardDelay.
     void SetShellListLinked(bool linked) { m_listLinked = linked; }
+    // The linked list hides folders while linked to the tree: a selected path then opens its
+    // last level too, so the tree shows what the list leaves out.
+    void SetShellListHidesFolders(bool hides) { m_listHidesFolders = hides; }
+    // After the form is loaded: with stoAutoFill and no linked combo, fills when empty and hands
+    // CurrentFolder to the linked list.
+    void Loaded();
     // Links a combo both ways (null unlinks): the combo shows the selected folder, and a choice
     // in the combo selects it here.
     void SetShellCombo(TQvShellCombo* combo);
@@ -164,6 +170,7 @@ private:
     int m_job = 0;
     bool m_quickSelect = false;
     bool m_listLinked = false;
+    bool m_listHidesFolders = false;
     bool m_filled = false;
     int m_ignoreChanges = 0;
     bool m_ignoreNextChange = false;

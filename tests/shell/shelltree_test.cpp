@@ -107,6 +107,7 @@ TEST(ShellTree, SelectPathReadsUnopenedLevelsAndGoUpStopsAtTheRoot)
     t.mkdir("a/b");
     t.mkdir("a/b/c");
     t.mkdir("a/b2");
+    t.mkdir("a/b2/d");
     TQvShellTree tree;
     rootAt(tree, t);
     QSignalSpy selected(&tree, &TQvShellTree::folderSelected);
@@ -120,6 +121,16 @@ TEST(ShellTree, SelectPathReadsUnopenedLevelsAndGoUpStopsAtTheRoot)
     TQvTreeNode* a = childNamed(tree.topLevelNode(0), "a");
     EXPECT_NE(childNamed(a, "b2"), nullptr);
     EXPECT_TRUE(a->expanded());
+
+    EXPECT_FALSE(tree.selectedNode()->expanded());
+    // A list that hides folders leaves the tree to show them: the last level opens too.
+    tree.SetShellListLinked(true);
+    tree.SetShellListHidesFolders(true);
+    selectPath(tree, t, "a/b2");
+    EXPECT_TRUE(tree.selectedNode()->expanded());
+    EXPECT_NE(childNamed(tree.selectedNode(), "d"), nullptr);
+    tree.SetShellListLinked(false);
+    selectPath(tree, t, "a/b/c");
 
     tree.GoUp(1);
     EXPECT_EQ(tree.CurrentFolder().PathName(), t.qpath("a/b"));
@@ -552,4 +563,12 @@ TEST(ShellTree, ComboLinksATreeOrAListNeverBoth)
     combo.ShowFolder(a.get());
     combo.Loaded();
     EXPECT_EQ(second.SelectedPath(), t.qpath("a"));
+
+    // A tree without a combo fills itself after loading and hands its folder to the list.
+    TQvShellTree lone;
+    lone.SetOptions(lone.Options() & ~stoDynamicRefresh);
+    QSignalSpy listFollows(&lone, &TQvShellTree::folderSelected);
+    lone.Loaded();
+    EXPECT_EQ(lone.topLevelCount(), 1);
+    EXPECT_GE(listFollows.count(), 1);
 }
