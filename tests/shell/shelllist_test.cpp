@@ -312,7 +312,7 @@ TEST(ShellList, RenameRefusalsKeepTheOldName)
     const struct {
         QString text;
         bool renamed;
-    } cases[] = {{QString(), false}, {"a/b", false}, {"  three  ", true}};
+    } cases[] = {{QString(), false}, {"a/b", false}, {"two", false}, {"  three  ", true}};
     for (const auto& c : cases) {
         TQvListItem* item = findItem(list, "one");
         ASSERT_TRUE(item);
@@ -325,5 +325,7 @@ TEST(ShellList, RenameRefusalsKeepTheOldName)
         EXPECT_EQ(t.exists("w/three"), c.renamed) << c.text.toStdString();
         EXPECT_EQ(item->caption(), c.renamed ? QStringLiteral("three") : QStringLiteral("one"));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(int(boxes.requests.size()), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(boxes.requests.size()), 3, 2000);
+    EXPECT_EQ(boxes.requests[2].text, platform::resultText(platform::hresultFromErrno(EEXIST)));
+    EXPECT_TRUE(t.exists("w/two"));
 }
