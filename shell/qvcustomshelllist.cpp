@@ -8,13 +8,22 @@
 #include "shell/detailsprovider.h"
 #include "shell/newfolder.h"
 #include "shell/qvcolumnwidths.h"
+#include "shell/qvdevicechangehandler.h"
 #include "shell/qvpidllist.h"
 #include "shell/qvshelllistdata.h"
 #include "shell/resolvelink.h"
+#include "shell/shellidlistarray.h"
 #include "shell/shellimageprovider.h"
 #include "shell/shellverbs.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QUrl>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -97,18 +106,32 @@ TQvCustomShellList::TQvCustomShellList(QWidget* parent)
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { refreshTimerFired(); });
     setImages(&ShellImageProvider::instance());
     m_folder.SetOnChange([this] { folderChanged(); });
+    TQvDeviceChangeHandler::instance().Register(&TQvCustomShellList::deviceChanged, this);
+    applyDragOptions();
     // The first fill waits until the owner has set folder, filter and options.
     QCoreApplication::postEvent(this, new ShellMessageEvent(kAutoFillMessage, 0, 0));
 }
 
 TQvCustomShellList::~TQvCustomShellList()
 {
+    TQvDeviceChangeHandler::instance().Unregister(&TQvCustomShellList::deviceChanged, this);
     m_watcher.reset();
     // Items go without the folder logic: hooks are not called from a half-destroyed list.
     m_onDeleteItem = nullptr;
     beginUpdate();
     clear();
     endUpdate();
+}
+
+void TQvCustomShellList::deviceChanged(void* owner, std::intptr_t wParam, std::intptr_t)
+{
+    auto* list = static_cast<TQvCustomShellList*>(owner);
+    if (wParam != DBT_DEVICEARRIVAL && wParam != DBT_DEVICEREMOVECOMPLETE)
+        return;
+    if (shell::SpecialFolderOf(list->m_folder.IdList()) != kMyComputer)
+        return;
+    RevalidateMyComputer();
+    list->FillList();
 }
 
 // ---- helpers
@@ -178,6 +201,8 @@ void TQvCustomShellList::SetOptions(TQvShellListOptions options)
             m_watcher->StopAllWatches();
         }
     }
+    if (changed & (sloOleDrag | sloOleDrop))
+        applyDragOptions();
     if (changed & (sloHideFoldersWhenLinkedToTree | sloShowHidden))
         RefreshList();
 }
@@ -206,7 +231,7 @@ void TQvCustomShellList::folderChanged()
 
 void TQvCustomShellList::FillList()
 {
-    if (isEditing()) {
+    if (isEditing() || m_ownDrag) {
         m_refreshDeferred = true;
         return;
     }
@@ -595,6 +620,98 @@ void TQvCustomShellList::runDefaultCommand(const QList<TQvShellListData*>& items
         InvokeCommandByOffset(*menu, id - kFirstMenuCommand, this);
 }
 
+// ---- verbs and the context menu
+
+bool TQvCustomShellList::isNetworkFolder() const
+{
+    return m_folderInterface && m_folderInterface->nativePath().startsWith("//");
+}
+
+bool TQvCustomShellList::InvokeVerbOnSelection(const QByteArray& verb)
+{
+    if (!m_folderInterface)
+        return false;
+    std::vector<const ItemIdList*> relatives;
+    for (TQvListItem* item : selectedItems())
+        if (TQvShellListData* data = shellData(item))
+            relatives.push_back(data->RelativeIdList());
+    if (relatives.empty())
+        return false;
+    const bool ran = succeeded(InvokeVerbByName(*m_folderInterface, relatives, verb, this));
+    if (ran && isNetworkFolder())
+        RefreshList();
+    return ran;
+}
+
+bool TQvCustomShellList::InvokeVerbOnFolder(const QByteArray& verb)
+{
+    const int depth = idListItemCount(m_folderIdList.get());
+    if (depth < 1)
+        return false;
+    shell::IdListPtr parentList = idListPrefix(m_folderIdList.get(), depth - 1);
+    shell::ShellFolderPtr parent = shell::BindToFolder(parentList.get());
+    if (!parent)
+        return false;
+    const ItemIdList* self[] = {idListLast(m_folderIdList.get())};
+    return succeeded(InvokeVerbByName(*parent, self, verb, this));
+}
+
+bool TQvCustomShellList::viewContextMenu(QContextMenuEvent* event)
+{
+    QAbstractItemView* view = itemView();
+    const QPoint widgetPos = event->reason() == QContextMenuEvent::Mouse
+                                 ? mapFromGlobal(event->globalPos())
+                                 : (itemFocused() ? itemRect(itemFocused()).center() : QPoint());
+    TQvListItem* hit = event->reason() == QContextMenuEvent::Mouse ? itemAt(widgetPos) : itemFocused();
+    if (!hit)
+        return false; // empty space: the control's own popup menu
+    if (!hit->selected()) {
+        clearSelection();
+        hit->setSelected(true);
+        setItemFocused(hit);
+    }
+    if (!hasOption(sloContextMenus) || !m_folderInterface)
+        return false;
+    std::vector<const ItemIdList*> relatives;
+    for (TQvListItem* item : selectedItems())
+        if (TQvShellListData* data = shellData(item))
+            relatives.push_back(data->RelativeIdList());
+    if (relatives.empty())
+        return false;
+    std::shared_ptr<ShellContextMenu> menu;
+    if (failed(m_folderInterface->contextMenuOf(this, relatives, menu)) || !menu)
+        return false;
+    QMenu popup(view ? static_cast<QWidget*>(view) : this);
+    std::uint32_t flags = CMF_EXPLORE;
+    TQvShellListData* focused = shellData(itemFocused());
+    if (!readOnly() && focused && !focused->PathName().isEmpty())
+        flags |= CMF_CANRENAME;
+    if (failed(menu->queryContextMenu(popup, kFirstMenuCommand, kLastMenuCommand, flags)))
+        return false;
+    connect(&popup, &QMenu::hovered, this, [this, menu](QAction* action) {
+        if (!m_onPopupHint)
+            return;
+        QString hint;
+        const int id = action->data().toInt();
+        if (id >= kFirstMenuCommand)
+            menu->getCommandString(id - kFirstMenuCommand, GCS_HELPTEXTA, hint);
+        m_onPopupHint(hint);
+    });
+    QAction* chosen = popup.exec(mapToGlobal(widgetPos));
+    if (!chosen)
+        return true;
+    const int id = chosen->data().toInt();
+    if (id == kRenameCommand) {
+        if (TQvListItem* item = itemFocused())
+            editItem(item);
+    } else if (id >= kFirstMenuCommand) {
+        InvokeCommandByOffset(*menu, id - kFirstMenuCommand, this);
+        if (isNetworkFolder())
+            RefreshList();
+    }
+    return true;
+}
+
 // ---- keys and mouse
 
 bool TQvCustomShellList::viewKeyPress(QKeyEvent* event)
@@ -607,6 +724,24 @@ bool TQvCustomShellList::viewKeyPress(QKeyEvent* event)
         beginUpdate();
         selectAll();
         endUpdate();
+        return true;
+    }
+    if (key == Qt::Key_Delete && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        InvokeVerbOnSelection("delete");
+        RefreshList();
+        return true;
+    }
+    if (key == Qt::Key_C && mods == Qt::ControlModifier) {
+        InvokeVerbOnSelection("copy");
+        return true;
+    }
+    if (key == Qt::Key_X && mods == Qt::ControlModifier) {
+        InvokeVerbOnSelection("cut");
+        return true;
+    }
+    if (key == Qt::Key_V && mods == Qt::ControlModifier) {
+        InvokeVerbOnFolder("paste");
+        RefreshList();
         return true;
     }
     if (key == Qt::Key_F5 && mods == Qt::NoModifier) {
@@ -704,7 +839,7 @@ bool TQvCustomShellList::acceptEdit(TQvListItem* item, QString& text)
 
 void TQvCustomShellList::RefreshList()
 {
-    if (isEditing()) {
+    if (isEditing() || m_ownDrag) {
         m_refreshDeferred = true;
         return;
     }
@@ -804,6 +939,8 @@ void TQvCustomShellList::changeNotified()
         m_ignoreNextChange = false;
         return;
     }
+    if (m_ownDrag)
+        return;
     m_refreshTimer->start(hasFocus() || (itemView() && itemView()->hasFocus()) ? kFocusRefreshMs : kIdleRefreshMs);
 }
 
@@ -839,6 +976,266 @@ bool TQvCustomShellList::CreateNewFolder(bool startRename)
         m_pendingRename = name;
         QCoreApplication::postEvent(this, new ShellMessageEvent(kRenameMessage, 0, 0));
     }
+    return true;
+}
+
+// ---- drag and drop
+
+namespace {
+
+std::uint32_t toEffects(Qt::DropActions actions)
+{
+    std::uint32_t e = DROPEFFECT_NONE;
+    if (actions & Qt::CopyAction)
+        e |= DROPEFFECT_COPY;
+    if (actions & Qt::MoveAction)
+        e |= DROPEFFECT_MOVE;
+    if (actions & Qt::LinkAction)
+        e |= DROPEFFECT_LINK;
+    return e;
+}
+
+Qt::DropAction toAction(std::uint32_t effect)
+{
+    if (effect & DROPEFFECT_MOVE)
+        return Qt::MoveAction;
+    if (effect & DROPEFFECT_COPY)
+        return Qt::CopyAction;
+    if (effect & DROPEFFECT_LINK)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
+std::uint32_t keyState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    std::uint32_t k = 0;
+    if (mods & Qt::ShiftModifier)
+        k |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        k |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        k |= 0x01; // MK_LBUTTON
+    if (buttons & Qt::RightButton)
+        k |= 0x02; // MK_RBUTTON
+    return k;
+}
+
+} // namespace
+
+void TQvCustomShellList::applyDragOptions()
+{
+    const bool drag = hasOption(sloOleDrag), drop = hasOption(sloOleDrop);
+    for (QAbstractItemView* view : itemViews()) {
+        view->setDragDropMode(drag && drop ? QAbstractItemView::DragDrop
+                              : drag       ? QAbstractItemView::DragOnly
+                              : drop       ? QAbstractItemView::DropOnly
+                                           : QAbstractItemView::NoDragDrop);
+        view->setDragEnabled(drag);
+        view->setAcceptDrops(drop);
+        view->viewport()->setAcceptDrops(drop);
+    }
+}
+
+QMimeData* TQvCustomShellList::createDragData(std::uint32_t* allowedEffects) const
+{
+    std::vector<const ItemIdList*> relatives;
+    QList<QUrl> urls;
+    std::uint32_t allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    for (TQvListItem* item : selectedItems()) {
+        TQvShellListData* data = shellData(item);
+        if (!data)
+            continue;
+        relatives.push_back(data->RelativeIdList());
+        const QByteArray path = data->NativePathName();
+        if (!path.isEmpty())
+            urls.append(QUrl::fromLocalFile(QFile::decodeName(path)));
+        const std::uint32_t a = data->Attributes();
+        std::uint32_t mine = 0;
+        if (a & SFGAO_CANCOPY)
+            mine |= DROPEFFECT_COPY;
+        if (a & SFGAO_CANMOVE)
+            mine |= DROPEFFECT_MOVE;
+        if (a & SFGAO_CANLINK)
+            mine |= DROPEFFECT_LINK;
+        allowed &= mine;
+    }
+    if (allowedEffects)
+        *allowedEffects = relatives.empty() ? DROPEFFECT_NONE : allowed;
+    if (relatives.empty())
+        return nullptr;
+    auto* mime = new QMimeData;
+    mime->setData(kShellIdListArrayMime, EncodeIdListArray(m_folderIdList.get(), relatives));
+    mime->setUrls(urls);
+    return mime;
+}
+
+bool TQvCustomShellList::viewStartDrag(Qt::DropActions)
+{
+    if (!hasOption(sloOleDrag) || !m_folderInterface)
+        return true;
+    std::uint32_t allowed = DROPEFFECT_NONE;
+    QMimeData* mime = createDragData(&allowed);
+    if (!mime)
+        return true;
+    if (allowed == DROPEFFECT_NONE) {
+        delete mime;
+        return true;
+    }
+    auto* drag = new QDrag(itemView());
+    drag->setMimeData(mime);
+    m_ownDrag = true;
+    m_dragButtons = QApplication::mouseButtons();
+    const Qt::DropAction result = drag->exec(toAction(allowed & DROPEFFECT_COPY) | toAction(allowed & DROPEFFECT_MOVE)
+                                                 | toAction(allowed & DROPEFFECT_LINK),
+                                             Qt::CopyAction);
+    m_ownDrag = false;
+    if (std::exchange(m_refreshDeferred, false) || result == Qt::MoveAction)
+        RefreshList();
+    return true;
+}
+
+void TQvCustomShellList::endDragTracking()
+{
+    if (m_dragTarget)
+        m_dragTarget->dragLeave();
+    m_dragTarget.reset();
+    m_dragItem = nullptr;
+    m_dragOverFolder = false;
+    m_dragAccepted = false;
+    setDropTarget(nullptr);
+}
+
+void TQvCustomShellList::trackDrag(QDropEvent* event, bool entering)
+{
+    QAbstractItemView* view = itemView();
+    const QPoint viewportPos = event->position().toPoint();
+    const QPoint pos = mapFromGlobal(view->viewport()->mapToGlobal(viewportPos));
+
+    // Edge scrolling, one step at most every 100 ms.
+    const QRect area = view->viewport()->rect();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastEdgeScroll >= kEdgeScrollMs) {
+        QScrollBar* h = view->horizontalScrollBar();
+        QScrollBar* v = view->verticalScrollBar();
+        bool scrolled = true;
+        if (viewportPos.x() < kEdgeScrollX && h->value() > h->minimum())
+            h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (viewportPos.x() >= area.width() - kEdgeScrollX && h->value() < h->maximum())
+            h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else if (viewportPos.y() < kEdgeScrollY && v->value() > v->minimum())
+            v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (viewportPos.y() >= area.height() - kEdgeScrollY && v->value() < v->maximum())
+            v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else
+            scrolled = false;
+        if (scrolled)
+            m_lastEdgeScroll = now;
+    }
+
+    const std::uint32_t keys = keyState(event->modifiers(), m_ownDrag ? m_dragButtons | event->buttons() : event->buttons());
+    TQvListItem* hit = itemAt(pos);
+    if (hit && !shellData(hit)) {
+        // A plain item takes a copy and is not highlighted.
+        endDragTracking();
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    if (hit && m_ownDrag && hit->selected())
+        hit = nullptr; // the dragged items themselves are no target
+    // Which target: the item's own (a folder), else the folder's.
+    std::shared_ptr<ShellDropTarget> target;
+    TQvListItem* targetItem = nullptr;
+    if (hit && m_folderInterface) {
+        const ItemIdList* rel[] = {shellData(hit)->RelativeIdList()};
+        if (succeeded(m_folderInterface->dropTargetOf(this, rel, target)) && target)
+            targetItem = hit;
+    }
+    const bool overFolder = !targetItem;
+    if (overFolder && m_ownDrag && !(m_dragButtons & Qt::RightButton)) {
+        // An own left drag over empty space would drop the items where they are.
+        endDragTracking();
+        event->ignore();
+        return;
+    }
+    std::uint32_t effect = toEffects(event->possibleActions());
+    if (targetItem != m_dragItem || overFolder != m_dragOverFolder || entering || !m_dragTarget) {
+        endDragTracking();
+        if (overFolder && m_folderInterface)
+            m_folderInterface->createDropTarget(this, target);
+        m_dragTarget = target;
+        m_dragItem = targetItem;
+        m_dragOverFolder = overFolder;
+        if (!m_dragTarget || failed(m_dragTarget->dragEnter(*event->mimeData(), keys, effect)))
+            effect = DROPEFFECT_NONE;
+    } else if (failed(m_dragTarget->dragOver(keys, effect))) {
+        effect = DROPEFFECT_NONE;
+    }
+    if (overFolder && m_ownDrag && effect != DROPEFFECT_NONE)
+        effect = DROPEFFECT_COPY; // what an own right drag over empty space reports
+    m_dragAccepted = effect != DROPEFFECT_NONE;
+    setDropTarget(m_dragAccepted ? targetItem : nullptr);
+    if (m_dragAccepted) {
+        event->setDropAction(toAction(effect));
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TQvCustomShellList::viewDragEnter(QDragEnterEvent* event)
+{
+    if (!hasOption(sloOleDrop))
+        return false;
+    trackDrag(event, true);
+    // Enter is accepted so that the moves come; each move says whether a drop is taken.
+    event->accept();
+    return true;
+}
+
+bool TQvCustomShellList::viewDragMove(QDragMoveEvent* event)
+{
+    if (!hasOption(sloOleDrop))
+        return false;
+    trackDrag(event, false);
+    return true;
+}
+
+bool TQvCustomShellList::viewDragLeave(QDragLeaveEvent*)
+{
+    endDragTracking();
+    return true;
+}
+
+bool TQvCustomShellList::viewDrop(QDropEvent* event)
+{
+    if (!hasOption(sloOleDrop))
+        return false;
+    if (!m_dragTarget || !m_dragAccepted) {
+        trackDrag(event, false);
+        if (!m_dragTarget || !m_dragAccepted) {
+            endDragTracking();
+            event->ignore();
+            return true;
+        }
+    }
+    std::uint32_t effect = toEffects(event->possibleActions());
+    if (m_ownDrag && m_dragOverFolder)
+        effect &= ~DROPEFFECT_MOVE;
+    const std::uint32_t keys = keyState(event->modifiers(), m_ownDrag ? m_dragButtons | event->buttons() : event->buttons());
+    std::shared_ptr<ShellDropTarget> target = std::move(m_dragTarget);
+    m_dragTarget.reset();
+    endDragTracking();
+    if (succeeded(target->drop(*event->mimeData(), keys, effect)) && effect != DROPEFFECT_NONE) {
+        event->setDropAction(toAction(effect));
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    if (m_ownDrag)
+        m_refreshDeferred = true;
+    else
+        RefreshList();
     return true;
 }
 

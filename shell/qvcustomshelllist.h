@@ -17,6 +17,7 @@
 
 class TChangeHandlerThread;
 class TQvShellListData;
+class QMimeData;
 class QTimer;
 
 enum TQvShellListOption : std::uint16_t {
@@ -54,7 +55,12 @@ public:
     static constexpr int kWatcherMessage = WM_USER + 101;
     static constexpr int kRenameMessage = WM_USER + 102;
     static constexpr int kAutoFillMessage = WM_USER + 103;
+    static constexpr int kRenameCommand = 1018; // the shell menu's rename entry
     static constexpr int kFocusRefreshMs = 400;
+    // Drag edge scrolling: the margins and the least time between two steps.
+    static constexpr int kEdgeScrollX = 26;
+    static constexpr int kEdgeScrollY = 20;
+    static constexpr int kEdgeScrollMs = 100;
     static constexpr int kIdleRefreshMs = 2000;
 
     explicit TQvCustomShellList(QWidget* parent = nullptr);
@@ -85,6 +91,16 @@ public:
     // once the refresh has shown it. False when none was made.
     bool CreateNewFolder(bool startRename);
 
+    // Runs a verb of the shell's context menu ("copy", "cut", "paste", "delete", "properties")
+    // on the selected items or on the shown folder itself. False when it did not run.
+    bool InvokeVerbOnSelection(const QByteArray& verb);
+    bool InvokeVerbOnFolder(const QByteArray& verb);
+
+    // What a drag of the selected shell items offers: their file addresses (text/uri-list) and
+    // the id-list array of the shown folder and the items; the effects every item allows go to
+    // `allowedEffects`. Null without a selected shell item. The caller owns the data.
+    QMimeData* createDragData(std::uint32_t* allowedEffects = nullptr) const;
+
     static TQvShellListData* shellData(const TQvListItem* item);
     TQvShellListData* selectedData() const;
     int selectedShellCount() const;
@@ -104,6 +120,7 @@ public:
     void setOnDblClickOpen(std::function<void(bool& handled)> hook) { m_onDblClickOpen = std::move(hook); }
     void setOnFillStart(std::function<void()> hook) { m_onFillStart = std::move(hook); }
     void setOnFillComplete(std::function<void()> hook) { m_onFillComplete = std::move(hook); }
+    void setOnPopupHint(std::function<void(QString& hint)> hook) { m_onPopupHint = std::move(hook); }
     void setOnFolderChanged(std::function<void()> hook) { m_onFolderChanged = std::move(hook); }
 
     // What the last refresh touched (items added plus items removed), for the benchmark.
@@ -129,11 +146,19 @@ protected:
     void columnClicked(int column) override;
     bool viewKeyPress(QKeyEvent* event) override;
     bool viewDoubleClick(QMouseEvent* event) override;
+    bool viewContextMenu(QContextMenuEvent* event) override;
+    bool viewDragEnter(QDragEnterEvent* event) override;
+    bool viewDragMove(QDragMoveEvent* event) override;
+    bool viewDragLeave(QDragLeaveEvent* event) override;
+    bool viewDrop(QDropEvent* event) override;
+    bool viewStartDrag(Qt::DropActions actions) override;
     bool canEdit(TQvListItem* item) override;
     QString itemEditText(TQvListItem* item) const override;
     bool acceptEdit(TQvListItem* item, QString& text) override;
 
 private:
+    static constexpr int kMyComputer = 17; // the special folder a device change refills
+    static void deviceChanged(void* owner, std::intptr_t wParam, std::intptr_t lParam);
     void folderChanged();
     void navigateTo(const shell::ItemIdList* absolute);
     TQvListItem* addShellItem(std::unique_ptr<TQvShellListData> data, std::uint32_t attributes);
@@ -143,6 +168,11 @@ private:
     void runPendingRefresh();
     std::uint32_t enumFlags() const;
     bool isFolderItem(std::uint32_t attributes) const;
+    bool isNetworkFolder() const;
+    void applyDragOptions();
+    // The drop target under a point of the Qt view (item, else folder) and the effect it takes.
+    void trackDrag(QDropEvent* event, bool entering);
+    void endDragTracking();
     void runDefaultCommand(const QList<TQvShellListData*>& items);
 
     TQvShellLocator m_folder;
@@ -163,6 +193,13 @@ private:
     QString m_pendingRename;
     int m_lastRefreshTouched = 0;
     QTimer* m_refreshTimer;
+    bool m_ownDrag = false;
+    Qt::MouseButtons m_dragButtons;
+    std::shared_ptr<platform::ShellDropTarget> m_dragTarget;
+    TQvListItem* m_dragItem = nullptr;
+    bool m_dragOverFolder = false;
+    bool m_dragAccepted = false;
+    qint64 m_lastEdgeScroll = 0;
     std::unique_ptr<TChangeHandlerThread> m_watcher;
 
     AddItemHook m_onAddItem;
@@ -171,4 +208,5 @@ private:
     std::function<void()> m_onFillStart;
     std::function<void()> m_onFillComplete;
     std::function<void()> m_onFolderChanged;
+    std::function<void(QString&)> m_onPopupHint;
 };

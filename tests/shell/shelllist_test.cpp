@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/qvshelllist.h"
+#include "shell/qvdevicechangehandler.h"
 #include "shell/qvshelllistdata.h"
+#include "shell/shellidlistarray.h"
+#include "tests/support/dragdrop.h"
 #include "tests/support/shelltree.h"
 
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -328,4 +333,131 @@ TEST(ShellList, RenameRefusalsKeepTheOldName)
     QTRY_COMPARE_WITH_TIMEOUT(int(boxes.requests.size()), 3, 2000);
     EXPECT_EQ(boxes.requests[2].text, platform::resultText(platform::hresultFromErrno(EEXIST)));
     EXPECT_TRUE(t.exists("w/two"));
+}
+
+TEST(ShellList, ShortcutKeysRunTheShellVerbs)
+{
+    ShellHome t;
+    MessageBoxAnswers boxes;
+    t.mkdir("w");
+    t.mkdir("w/dst");
+    t.write("w/pay.xls");
+    t.write("w/old.txt");
+    TQvShellList list;
+    list.SetOptions(list.Options() & ~sloDynamicRefresh);
+    list.Folder().SetPathName(t.qpath("w"));
+
+    findItem(list, "pay.xls")->setSelected(true);
+    pressKey(list, Qt::Key_C, Qt::ControlModifier);
+    list.Folder().SetPathName(t.qpath("w/dst"));
+    pressKey(list, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(t.exists("w/dst/pay.xls"), 5000);
+    EXPECT_TRUE(t.exists("w/pay.xls"));
+
+    list.Folder().SetPathName(t.qpath("w"));
+    list.clearSelection();
+    findItem(list, "old.txt")->setSelected(true);
+    pressKey(list, Qt::Key_Delete);
+    QTRY_VERIFY_WITH_TIMEOUT(!t.exists("w/old.txt"), 5000);
+    list.RefreshList();
+    EXPECT_FALSE(findItem(list, "old.txt"));
+}
+
+TEST(ShellList, DeviceChangeRefillsOnlyMyComputer)
+{
+    ShellHome t;
+    t.mkdir("w");
+    TQvShellList list;
+    int fills = 0;
+    list.setOnFillStart([&fills] { ++fills; });
+    list.Folder().SetPathName(t.qpath("w"));
+    fills = 0;
+    auto& relay = TQvDeviceChangeHandler::instance();
+    relay.DeviceChange(DBT_DEVICEARRIVAL, t.path("w"));
+    QCoreApplication::sendPostedEvents(&relay);
+    EXPECT_EQ(fills, 0);
+
+    list.Folder().SetSpecialFolder(17);
+    fills = 0;
+    relay.DeviceChange(DBT_DEVICEREMOVECOMPLETE, t.path("w"));
+    QTRY_COMPARE_WITH_TIMEOUT(fills, 1, 2000);
+}
+
+TEST(ShellList, DropGoesIntoTheFolderOrOntoAFolderItem)
+{
+    ShellHome t;
+    MessageBoxAnswers boxes;
+    t.mkdir("w");
+    t.mkdir("w/inbox");
+    t.mkdir("src");
+    t.write("src/one.xls");
+    t.write("src/two.xls");
+    TQvShellList list;
+    list.SetOptions(list.Options() & ~sloDynamicRefresh);
+    list.setViewStyle(TQvCustomListView::vsReport);
+    list.resize(500, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.Folder().SetPathName(t.qpath("w"));
+    ASSERT_EQ(list.count(), 1);
+
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(t.qpath("src/one.xls"))});
+    const QPoint empty = list.mapTo(list.window(), QPoint(250, 250));
+    ASSERT_TRUE(qvtest::dragAndDrop(list.window()->windowHandle(), empty, &one));
+    QTRY_VERIFY_WITH_TIMEOUT(t.exists("w/one.xls"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(list, "one.xls") != nullptr, 5000);
+
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(t.qpath("src/two.xls"))});
+    const QPoint onFolder = list.mapTo(list.window(), list.itemRect(findItem(list, "inbox")).center());
+    ASSERT_TRUE(qvtest::dragAndDrop(list.window()->windowHandle(), onFolder, &two));
+    QTRY_VERIFY_WITH_TIMEOUT(t.exists("w/inbox/two.xls"), 5000);
+    EXPECT_FALSE(findItem(list, "two.xls"));
+    EXPECT_TRUE(boxes.requests.empty());
+}
+
+TEST(ShellList, DragOutOffersUrisAndTheIdListArray)
+{
+    ShellHome t;
+    t.mkdir("w");
+    t.write("w/pay.xls");
+    TQvShellList list;
+    list.SetOptions(list.Options() & ~sloDynamicRefresh);
+    list.Folder().SetPathName(t.qpath("w"));
+    EXPECT_EQ(list.createDragData(), nullptr);
+    findItem(list, "pay.xls")->setSelected(true);
+    std::uint32_t effects = 0;
+    std::unique_ptr<QMimeData> data(list.createDragData(&effects));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(t.qpath("w/pay.xls"))});
+    DecodedIdListArray decoded;
+    ASSERT_TRUE(DecodeIdListArray(data->data(kShellIdListArrayMime), decoded));
+    ASSERT_EQ(decoded.items.size(), 1u);
+    EXPECT_EQ(shell::PathName(shell::ConcatIdLists(decoded.parent.get(), decoded.items[0].get()).get()), t.qpath("w/pay.xls"));
+    EXPECT_EQ(effects, platform::DROPEFFECT_COPY | platform::DROPEFFECT_MOVE | platform::DROPEFFECT_LINK);
+
+    EXPECT_TRUE(list.itemView()->dragEnabled());
+    list.SetOptions(list.Options() & ~sloOleDrag);
+    EXPECT_FALSE(list.itemView()->dragEnabled());
+    list.SetOptions(list.Options() & ~sloOleDrop);
+    EXPECT_FALSE(list.itemView()->viewport()->acceptDrops());
+}
+
+TEST(ShellList, NameThatIsNotUtf8PassesTheFilterAndKeepsItsBytes)
+{
+    ShellHome t;
+    t.mkdir("w");
+    t.write("w/\xff\xfe.xls");
+    t.write("w/other.txt");
+    TQvShellList list;
+    list.SetOptions(list.Options() & ~sloDynamicRefresh);
+    list.Folder().SetPathName(t.qpath("w"));
+    list.SetFileFilter(QStringLiteral("*.xls"));
+    ASSERT_EQ(list.count(), 1);
+    TQvShellListData* data = TQvCustomShellList::shellData(list.item(0));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->NativePathName(), t.path("w/\xff\xfe.xls"));
+    EXPECT_FALSE(list.item(0)->caption().isEmpty());
+    ::unlink(t.path("w/\xff\xfe.xls").constData()); // QTemporaryDir cannot remove it
 }
