@@ -17,6 +17,8 @@
 #include "shell/shellverbs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QWheelEvent>
 #include <QDateTime>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -397,11 +399,9 @@ TQvListItem* TQvCustomShellList::addShellItem(std::unique_ptr<TQvShellListData> 
         item->setOverlayIndex(1);
     if (attributes & SFGAO_HIDDEN)
         item->setCut(true);
+    // Empty sub-items now; their texts (a stat and a type lookup each) when first drawn.
     const int subItems = m_details ? std::max(0, m_detailsColumns - 1) : 3;
-    QStringList texts;
-    for (int i = 0; i < subItems; ++i)
-        texts.append(raw->ColumnText(i + 1));
-    item->setSubItems(texts);
+    item->setSubItems(QStringList(subItems, QString()));
     return item;
 }
 
@@ -411,6 +411,11 @@ void TQvCustomShellList::fetchItem(TQvListItem* item)
     if (TQvShellListData* data = shellData(item)) {
         if (item->imageIndex() < 1)
             item->setImageIndex(shell::SystemIconIndex(data->AbsoluteIdList(), shell::IconSize::Normal, false));
+        QStringList texts = item->subItems();
+        for (int i = 0; i < texts.size(); ++i)
+            if (texts.at(i).isEmpty())
+                texts[i] = data->ColumnText(i + 1);
+        item->setSubItems(texts);
     }
 }
 
@@ -758,10 +763,37 @@ bool TQvCustomShellList::viewKeyPress(QKeyEvent* event)
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        // Inside a dialog the list claims Enter only for a folder, so that on a file the
+        // dialog's default button takes it.
+        TQvShellListData* data = selectedData();
+        if (qobject_cast<QDialog*>(window()) && !(data && data->IsFolder())) {
+            event->ignore();
+            return true;
+        }
         OpenSelection();
         return true;
     }
     return false;
+}
+
+bool TQvCustomShellList::viewWheel(QWheelEvent* event)
+{
+    QAbstractItemView* view = itemView();
+    const int notches = event->angleDelta().y() / 120;
+    if (!view || notches == 0)
+        return false;
+    // List view scrolls sideways, a step a notch; the others by the system's wheel lines.
+    QScrollBar* bar = viewStyle() == vsList ? view->horizontalScrollBar() : view->verticalScrollBar();
+    const int steps = viewStyle() == vsList ? std::abs(notches) : std::abs(notches) * QApplication::wheelScrollLines();
+    const auto action = notches > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < steps; ++i) {
+        const bool canMove = notches > 0 ? bar->value() > bar->minimum() : bar->value() < bar->maximum();
+        if (!canMove)
+            break;
+        bar->triggerAction(action);
+    }
+    event->accept();
+    return true;
 }
 
 bool TQvCustomShellList::viewDoubleClick(QMouseEvent* event)

@@ -146,6 +146,7 @@ protected:
     void columnClicked(int column) override;
     bool viewKeyPress(QKeyEvent* event) override;
     bool viewDoubleClick(QMouseEvent* event) override;
+    bool viewWheel(QWheelEvent* event) override;
     bool viewContextMenu(QContextMenuEvent* event) override;
     bool viewDragEnter(QDragEnterEvent* event) override;
     bool viewDragMove(QDragMoveEvent* event) override;

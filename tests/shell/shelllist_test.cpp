@@ -7,7 +7,10 @@
 #include "tests/support/dragdrop.h"
 #include "tests/support/shelltree.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMimeData>
 #include <QUrl>
 #include <QSignalSpy>
@@ -460,4 +463,36 @@ TEST(ShellList, NameThatIsNotUtf8PassesTheFilterAndKeepsItsBytes)
     EXPECT_EQ(data->NativePathName(), t.path("w/\xff\xfe.xls"));
     EXPECT_FALSE(list.item(0)->caption().isEmpty());
     ::unlink(t.path("w/\xff\xfe.xls").constData()); // QTemporaryDir cannot remove it
+}
+
+TEST(ShellList, EnterInADialogIsClaimedOnlyForAFolder)
+{
+    ShellHome t;
+    t.mkdir("w");
+    t.mkdir("w/sub");
+    t.write("w/pay.xls");
+    QDialog dialog;
+    auto* list = new TQvShellList(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    int clicked = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&clicked] { ++clicked; });
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(ok);
+    list->SetOptions(list->Options() & ~sloDynamicRefresh);
+    list->Folder().SetPathName(t.qpath("w"));
+    dialog.show();
+    list->itemView()->setFocus();
+
+    findItem(*list, "pay.xls")->setSelected(true);
+    pressKey(*list, Qt::Key_Return);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(list->Folder().PathName(), t.qpath("w"));
+
+    list->clearSelection();
+    findItem(*list, "sub")->setSelected(true);
+    pressKey(*list, Qt::Key_Return);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(list->Folder().PathName(), t.qpath("w/sub"));
 }
