@@ -496,3 +496,16 @@ TEST(ShellList, EnterInADialogIsClaimedOnlyForAFolder)
     EXPECT_EQ(clicked, 1);
     EXPECT_EQ(list->Folder().PathName(), t.qpath("w/sub"));
 }
+
+TEST(ShellList, FolderRemovedWhileShownGoesUpToAnExistingParent)
+{
+    ShellHome t;
+    t.mkdir("w");
+    t.mkdir("w/a");
+    t.mkdir("w/a/b");
+    TQvShellList list;
+    list.Folder().SetPathName(t.qpath("w/a/b"));
+    ASSERT_EQ(::rmdir(t.path("w/a/b").constData()), 0);
+    ASSERT_EQ(::rmdir(t.path("w/a").constData()), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(list.Folder().PathName(), t.qpath("w"), 6000);
+}
