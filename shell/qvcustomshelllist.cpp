@@ -133,10 +133,25 @@ void TQvCustomShellList::deviceChanged(void* owner, std::intptr_t wParam, std::i
     if (shell::SpecialFolderOf(list->m_folder.IdList()) != kMyComputer)
         return;
     RevalidateMyComputer();
-    list->FillList();
+    list->runReportingErrors([list] { list->FillList(); });
 }
 
 // ---- helpers
+
+void TQvCustomShellList::runReportingErrors(const std::function<void()>& work)
+{
+    // Fills started by the user or the system come through Qt's event handlers, which an
+    // exception must not cross: the error is shown instead and the list stays as it is.
+    try {
+        work();
+    } catch (const std::exception& e) {
+        MessageRequest request;
+        request.owner = this;
+        request.text = QString::fromStdString(e.what());
+        request.icon = QMessageBox::Critical;
+        MessageBoxService::show(request);
+    }
+}
 
 QStringList TQvCustomShellList::splitMasks(const QString& filter)
 {
@@ -225,7 +240,7 @@ void TQvCustomShellList::folderChanged()
         ++m_ignoreChanges;
         // The linked tree and combo come here.
         --m_ignoreChanges;
-        FillList();
+        runReportingErrors([this] { FillList(); });
     }
     if (m_onFolderChanged)
         m_onFolderChanged();
@@ -750,7 +765,7 @@ bool TQvCustomShellList::viewKeyPress(QKeyEvent* event)
         return true;
     }
     if (key == Qt::Key_F5 && mods == Qt::NoModifier) {
-        FillList();
+        runReportingErrors([this] { FillList(); });
         return true;
     }
     if (key == Qt::Key_F2 && mods == Qt::NoModifier) {
@@ -989,7 +1004,7 @@ void TQvCustomShellList::refreshTimerFired()
         m_folder.SetIdList(target.get());
         return;
     }
-    RefreshList();
+    runReportingErrors([this] { RefreshList(); });
 }
 
 bool TQvCustomShellList::CreateNewFolder(bool startRename)
@@ -1279,7 +1294,7 @@ bool TQvCustomShellList::event(QEvent* event)
             changeNotified();
         } else if (message == kAutoFillMessage) {
             if (hasOption(sloAutoFill) && count() == 0)
-                FillList();
+                runReportingErrors([this] { FillList(); });
         } else if (message == kRenameMessage) {
             const QString name = std::exchange(m_pendingRename, QString());
             for (int i = 0; i < count(); ++i) {

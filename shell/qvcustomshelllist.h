@@ -170,6 +170,7 @@ private:
     std::uint32_t enumFlags() const;
     bool isFolderItem(std::uint32_t attributes) const;
     bool isNetworkFolder() const;
+    void runReportingErrors(const std::function<void()>& work);
     void applyDragOptions();
     // The drop target under a point of the Qt view (item, else folder) and the effect it takes.
     void trackDrag(QDropEvent* event, bool entering);
