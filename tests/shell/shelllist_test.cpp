@@ -509,3 +509,26 @@ TEST(ShellList, FolderRemovedWhileShownGoesUpToAnExistingParent)
     ASSERT_EQ(::rmdir(t.path("w/a").constData()), 0);
     QTRY_COMPARE_WITH_TIMEOUT(list.Folder().PathName(), t.qpath("w"), 6000);
 }
+
+TEST(ShellList, ColumnWidthsCarryOverBetweenFileSystemFolders)
+{
+    ShellHome t;
+    t.mkdir("w");
+    t.mkdir("w/sub");
+    t.write("w/sub/pay.xls", QByteArray(3000, 'x'));
+    TQvShellList list;
+    list.SetOptions(list.Options() & ~sloDynamicRefresh);
+    list.setViewStyle(TQvCustomListView::vsReport);
+    list.Folder().SetPathName(t.qpath("w"));
+    ASSERT_GE(list.columnCount(), 4);
+    EXPECT_EQ(list.columns().at(0).caption, QStringLiteral("Name"));
+    list.setColumnWidth(0, 333);
+    list.Folder().SetPathName(t.qpath("w/sub"));
+    EXPECT_EQ(list.columnWidth(0), 333);
+
+    // Report texts come from the folder's columns: the size column names the kilobytes.
+    TQvShellListData* data = TQvCustomShellList::shellData(findItem(list, "pay.xls"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->ColumnText(0), QStringLiteral("pay.xls"));
+    EXPECT_TRUE(data->ColumnText(1).contains(QLatin1Char('3'))) << data->ColumnText(1).toStdString();
+}
