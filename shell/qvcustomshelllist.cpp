@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/qvcustomshelllist.h"
 
+#include "shell/dragdropeffects.h"
+
 #include "platform/messagebox.h"
 #include "platform/registrystore.h"
 #include "shell/changehandlerthread.h"
@@ -1030,43 +1032,6 @@ bool TQvCustomShellList::CreateNewFolder(bool startRename)
 
 namespace {
 
-std::uint32_t toEffects(Qt::DropActions actions)
-{
-    std::uint32_t e = DROPEFFECT_NONE;
-    if (actions & Qt::CopyAction)
-        e |= DROPEFFECT_COPY;
-    if (actions & Qt::MoveAction)
-        e |= DROPEFFECT_MOVE;
-    if (actions & Qt::LinkAction)
-        e |= DROPEFFECT_LINK;
-    return e;
-}
-
-Qt::DropAction toAction(std::uint32_t effect)
-{
-    if (effect & DROPEFFECT_MOVE)
-        return Qt::MoveAction;
-    if (effect & DROPEFFECT_COPY)
-        return Qt::CopyAction;
-    if (effect & DROPEFFECT_LINK)
-        return Qt::LinkAction;
-    return Qt::IgnoreAction;
-}
-
-std::uint32_t keyState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
-{
-    std::uint32_t k = 0;
-    if (mods & Qt::ShiftModifier)
-        k |= MK_SHIFT;
-    if (mods & Qt::ControlModifier)
-        k |= MK_CONTROL;
-    if (buttons & Qt::LeftButton)
-        k |= 0x01; // MK_LBUTTON
-    if (buttons & Qt::RightButton)
-        k |= 0x02; // MK_RBUTTON
-    return k;
-}
-
 } // namespace
 
 void TQvCustomShellList::applyDragOptions()
@@ -1132,8 +1097,7 @@ bool TQvCustomShellList::viewStartDrag(Qt::DropActions)
     drag->setMimeData(mime);
     m_ownDrag = true;
     m_dragButtons = QApplication::mouseButtons();
-    const Qt::DropAction result = drag->exec(toAction(allowed & DROPEFFECT_COPY) | toAction(allowed & DROPEFFECT_MOVE)
-                                                 | toAction(allowed & DROPEFFECT_LINK),
+    const Qt::DropAction result = drag->exec(shell::dropActionsOf(allowed),
                                              Qt::CopyAction);
     m_ownDrag = false;
     if (std::exchange(m_refreshDeferred, false) || result == Qt::MoveAction)
@@ -1179,7 +1143,7 @@ void TQvCustomShellList::trackDrag(QDropEvent* event, bool entering)
             m_lastEdgeScroll = now;
     }
 
-    const std::uint32_t keys = keyState(event->modifiers(), m_ownDrag ? m_dragButtons | event->buttons() : event->buttons());
+    const std::uint32_t keys = shell::dragKeyState(event->modifiers(), m_ownDrag ? m_dragButtons | event->buttons() : event->buttons());
     TQvListItem* hit = itemAt(pos);
     if (hit && !shellData(hit)) {
         // A plain item takes a copy and is not highlighted.
@@ -1205,7 +1169,7 @@ void TQvCustomShellList::trackDrag(QDropEvent* event, bool entering)
         event->ignore();
         return;
     }
-    std::uint32_t effect = toEffects(event->possibleActions());
+    std::uint32_t effect = shell::dropEffectsOf(event->possibleActions());
     if (targetItem != m_dragItem || overFolder != m_dragOverFolder || entering || !m_dragTarget) {
         endDragTracking();
         if (overFolder && m_folderInterface)
@@ -1223,7 +1187,7 @@ void TQvCustomShellList::trackDrag(QDropEvent* event, bool entering)
     m_dragAccepted = effect != DROPEFFECT_NONE;
     setDropTarget(m_dragAccepted ? targetItem : nullptr);
     if (m_dragAccepted) {
-        event->setDropAction(toAction(effect));
+        event->setDropAction(shell::dropActionOf(effect));
         event->accept();
     } else {
         event->ignore();
@@ -1266,15 +1230,15 @@ bool TQvCustomShellList::viewDrop(QDropEvent* event)
             return true;
         }
     }
-    std::uint32_t effect = toEffects(event->possibleActions());
+    std::uint32_t effect = shell::dropEffectsOf(event->possibleActions());
     if (m_ownDrag && m_dragOverFolder)
         effect &= ~DROPEFFECT_MOVE;
-    const std::uint32_t keys = keyState(event->modifiers(), m_ownDrag ? m_dragButtons | event->buttons() : event->buttons());
+    const std::uint32_t keys = shell::dragKeyState(event->modifiers(), m_ownDrag ? m_dragButtons | event->buttons() : event->buttons());
     std::shared_ptr<ShellDropTarget> target = std::move(m_dragTarget);
     m_dragTarget.reset();
     endDragTracking();
     if (succeeded(target->drop(*event->mimeData(), keys, effect)) && effect != DROPEFFECT_NONE) {
-        event->setDropAction(toAction(effect));
+        event->setDropAction(shell::dropActionOf(effect));
         event->accept();
     } else {
         event->ignore();

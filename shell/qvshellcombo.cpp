@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/qvshellcombo.h"
 
+#include "shell/scopedcounter.h"
+
 #include "platform/errorreport.h"
 #include "platform/shellnamespace.h"
 #include "shell/qvshellcombodata.h"
@@ -16,18 +18,6 @@
 using namespace platform;
 
 namespace {
-
-// Raises a counter for the life of a scope, whatever way the scope is left.
-class CounterRaise {
-public:
-    explicit CounterRaise(int& counter) : m_counter(counter) { ++m_counter; }
-    ~CounterRaise() { --m_counter; }
-    CounterRaise(const CounterRaise&) = delete;
-    CounterRaise& operator=(const CounterRaise&) = delete;
-
-private:
-    int& m_counter;
-};
 
 // The folder comparison calls into the namespace, which could come back here; sorts of the
 // combo are not reentrant because a nested one would reorder lists an outer one is walking.
@@ -76,7 +66,7 @@ void TQvShellCombo::SortPidls(ShellFolder& folder, std::vector<shell::IdListPtr>
 {
     if (g_sortDepth > 0)
         throw std::logic_error("Recursive call to SortPidls");
-    CounterRaise sorting(g_sortDepth);
+    shell::ScopedCounter sorting(g_sortDepth);
     std::stable_sort(items.begin(), items.end(), [&folder](const shell::IdListPtr& a, const shell::IdListPtr& b) {
         return compareResultValue(folder.compareIds(0, a.get(), b.get())) < 0;
     });
@@ -85,7 +75,7 @@ void TQvShellCombo::SortPidls(ShellFolder& folder, std::vector<shell::IdListPtr>
 void TQvShellCombo::FillCombo()
 {
     m_filledOnShow = true;
-    CounterRaise ignoring(m_ignoreChanges);
+    shell::ScopedCounter ignoring(m_ignoreChanges);
     beginUpdate();
     setCurrentIndex(-1);
     clear();
@@ -244,7 +234,7 @@ void TQvShellCombo::CurrentFolderChanged()
 {
     if (m_ignoreChanges > 0)
         return;
-    CounterRaise ignoring(m_ignoreChanges);
+    shell::ScopedCounter ignoring(m_ignoreChanges);
     emit followFolder();
     FillCombo();
 }
@@ -278,7 +268,7 @@ void TQvShellCombo::ShowFolder(const shell::ItemIdList* absolute)
 {
     // The linked control is there already: only the combo follows.
     {
-        CounterRaise ignoring(m_ignoreChanges);
+        shell::ScopedCounter ignoring(m_ignoreChanges);
         m_currentFolder.SetIdList(absolute);
     }
     // Inside a change of the combo's own, the fill that follows it shows the folder.
@@ -291,7 +281,7 @@ void TQvShellCombo::Loaded()
     if (!(m_options & scoAutofill))
         return;
     {
-        CounterRaise ignoring(m_ignoreChanges);
+        shell::ScopedCounter ignoring(m_ignoreChanges);
         FillCombo();
     }
     if (m_tree) {

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: Qelvo developers
 #include "shell/qvshelltree.h"
 
+#include "shell/dragdropeffects.h"
+#include "shell/scopedcounter.h"
+
 #include "platform/errorreport.h"
 #include "platform/mounttable.h"
 #include "platform/shellnamespace.h"
@@ -34,17 +37,6 @@
 using namespace platform;
 
 namespace {
-
-class CounterRaise {
-public:
-    explicit CounterRaise(int& counter) : m_counter(counter) { ++m_counter; }
-    ~CounterRaise() { --m_counter; }
-    CounterRaise(const CounterRaise&) = delete;
-    CounterRaise& operator=(const CounterRaise&) = delete;
-
-private:
-    int& m_counter;
-};
 
 class WaitCursor {
 public:
@@ -91,7 +83,7 @@ TQvShellTree::~TQvShellTree()
     TQvDeviceChangeHandler::instance().Unregister(&TQvShellTree::DeviceChanged, this);
     m_watcher.reset();
     SetShellCombo(nullptr);
-    CounterRaise ignoring(m_ignoreChanges);
+    shell::ScopedCounter ignoring(m_ignoreChanges);
     m_delay.stop();
     clear();
 }
@@ -151,7 +143,7 @@ void TQvShellTree::FillTree()
     WaitCursor wait;
     m_filled = true;
     {
-        CounterRaise ignoring(m_ignoreChanges);
+        shell::ScopedCounter ignoring(m_ignoreChanges);
         m_delay.stop();
         setSelectedNode(nullptr);
         m_lastInserted = nullptr;
@@ -306,7 +298,7 @@ void TQvShellTree::NodeSelected(TQvTreeNode* node)
     TQvShellTreeData* data = NodeData(node);
     if (m_ignoreChanges > 0) {
         if (data) {
-            CounterRaise ignoring(m_ignoreChanges);
+            shell::ScopedCounter ignoring(m_ignoreChanges);
             m_currentFolder.SetIdList(data->AbsoluteIdList());
         }
         return;
@@ -328,7 +320,7 @@ void TQvShellTree::Propagate(TQvTreeNode* node)
     TQvShellTreeData* data = NodeData(node);
     if (!data)
         return;
-    CounterRaise ignoring(m_ignoreChanges);
+    shell::ScopedCounter ignoring(m_ignoreChanges);
     m_currentFolder.SetIdList(data->AbsoluteIdList());
     emit folderSelected();
     if (m_combo) {
@@ -364,7 +356,7 @@ void TQvShellTree::CurrentFolderChanged()
 void TQvShellTree::BaseFolderChanged()
 {
     {
-        CounterRaise ignoring(m_ignoreChanges);
+        shell::ScopedCounter ignoring(m_ignoreChanges);
         m_currentFolder.SetIdList(nullptr);
     }
     if (m_options & stoAutoFill) {
@@ -453,7 +445,7 @@ void TQvShellTree::RefreshTree()
     emit fillStart();
     TQvTreeNode* remembered = nullptr;
     {
-        CounterRaise ignoring(m_ignoreChanges);
+        shell::ScopedCounter ignoring(m_ignoreChanges);
         remembered = selectedNode();
         setSelectedNode(nullptr);
         beginUpdate();
@@ -672,7 +664,7 @@ bool TQvShellTree::acceptEdit(TQvTreeNode* node, QString& text)
         return false;
     WaitCursor wait;
     m_ignoreNextChange = true;
-    CounterRaise ignoring(m_ignoreChanges);
+    shell::ScopedCounter ignoring(m_ignoreChanges);
     IdListPtr renamed;
     if (failed(folder->setNameOf(this, data->RelativeIdList(), text, 0x20, &renamed))) {
         m_ignoreNextChange = false;
@@ -814,55 +806,6 @@ void TQvShellTree::ApplyDragOptions()
     setDropIndicatorShown(false);
 }
 
-namespace {
-
-Qt::DropActions actionsOf(std::uint32_t effects)
-{
-    Qt::DropActions actions;
-    if (effects & DROPEFFECT_COPY)
-        actions |= Qt::CopyAction;
-    if (effects & DROPEFFECT_MOVE)
-        actions |= Qt::MoveAction;
-    if (effects & DROPEFFECT_LINK)
-        actions |= Qt::LinkAction;
-    return actions;
-}
-
-std::uint32_t effectsOf(Qt::DropActions actions)
-{
-    std::uint32_t effects = DROPEFFECT_NONE;
-    if (actions & Qt::CopyAction)
-        effects |= DROPEFFECT_COPY;
-    if (actions & Qt::MoveAction)
-        effects |= DROPEFFECT_MOVE;
-    if (actions & Qt::LinkAction)
-        effects |= DROPEFFECT_LINK;
-    return effects;
-}
-
-Qt::DropAction actionOf(std::uint32_t effect)
-{
-    if (effect & DROPEFFECT_MOVE)
-        return Qt::MoveAction;
-    if (effect & DROPEFFECT_COPY)
-        return Qt::CopyAction;
-    if (effect & DROPEFFECT_LINK)
-        return Qt::LinkAction;
-    return Qt::IgnoreAction;
-}
-
-std::uint32_t keyStateOf(Qt::KeyboardModifiers modifiers)
-{
-    std::uint32_t state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        state |= MK_CONTROL;
-    return state;
-}
-
-} // namespace
-
 void TQvShellTree::startDrag(Qt::DropActions)
 {
     if (!(m_options & stoOleDrag))
@@ -879,7 +822,7 @@ void TQvShellTree::startDrag(Qt::DropActions)
     if (failed(folder->attributesOf(ItemSpan(items), allowed)))
         allowed = SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK;
     // The attribute bits of copy, move and link are those of the drop effects.
-    const Qt::DropActions actions = actionsOf(allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK));
+    const Qt::DropActions actions = shell::dropActionsOf(allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK));
     if (!actions)
         return;
     auto* mime = new QMimeData;
@@ -958,9 +901,9 @@ void TQvShellTree::dragMoveEvent(QDragMoveEvent* event)
         EdgeScrollTick();
         m_edgeScroll.start();
     }
-    std::uint32_t effect = effectsOf(event->possibleActions());
-    SetDropNode(nodeAt(pos), event->mimeData(), keyStateOf(event->modifiers()), effect);
-    const Qt::DropAction action = actionOf(effect);
+    std::uint32_t effect = shell::dropEffectsOf(event->possibleActions());
+    SetDropNode(nodeAt(pos), event->mimeData(), shell::dragKeyState(event->modifiers()), effect);
+    const Qt::DropAction action = shell::dropActionOf(effect);
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -985,8 +928,8 @@ void TQvShellTree::dropEvent(QDropEvent* event)
 {
     m_hover.stop();
     m_edgeScroll.stop();
-    std::uint32_t effect = effectsOf(event->possibleActions());
-    SetDropNode(nodeAt(event->position().toPoint()), event->mimeData(), keyStateOf(event->modifiers()), effect);
+    std::uint32_t effect = shell::dropEffectsOf(event->possibleActions());
+    SetDropNode(nodeAt(event->position().toPoint()), event->mimeData(), shell::dragKeyState(event->modifiers()), effect);
     std::shared_ptr<ShellDropTarget> target = std::move(m_dropTarget);
     m_dropTarget.reset();
     m_dropNode = nullptr;
@@ -995,12 +938,12 @@ void TQvShellTree::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    effect = effectsOf(event->possibleActions());
-    if (failed(target->drop(*event->mimeData(), keyStateOf(event->modifiers()), effect)) || effect == DROPEFFECT_NONE) {
+    effect = shell::dropEffectsOf(event->possibleActions());
+    if (failed(target->drop(*event->mimeData(), shell::dragKeyState(event->modifiers()), effect)) || effect == DROPEFFECT_NONE) {
         event->ignore();
         return;
     }
-    event->setDropAction(actionOf(effect));
+    event->setDropAction(shell::dropActionOf(effect));
     event->accept();
     if (m_dragging)
         m_refreshDeferred = true; // our own node moved: refresh when the drag ends
