@@ -11,6 +11,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # Qt 6: widgets, printing, the embedded help browser
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
+  # lrelease and lupdate for the translated texts (the file chooser speaks Chinese)
+  qt6-l10n-tools
   # workbook engine
   libzip-dev libexpat1-dev libgsf-1-dev zlib1g-dev
   # formulas saved without results (its headers need Boost's)
