@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Qelvo developers
 #include "filechooser/entrytext.h"
+#include "filechooser/formplacement.h"
+#include "filechooser/qvfilteritemrec.h"
 #include "filechooser/qvopensaveoptions.h"
 
 #include <QRect>
@@ -130,4 +132,43 @@ TEST(EntryText, PathTooLong)
         deep += "/abcdefgh";
     EXPECT_TRUE(PathTooLong(deep));
     EXPECT_FALSE(PathTooLong(deep.left(PATH_MAX - 10)));
+}
+
+TEST(FilterText, ParsedIntoPairs)
+{
+    using P = FilterPair;
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString filter;
+        std::vector<P> pairs;
+    } cases[] = {
+        {"", {}},
+        {"Excel文件|*.xls;*.xlsx", {{"Excel文件", "*.xls;*.xlsx"}}},
+        {"A|*.a|B|*.b", {{"A", "*.a"}, {"B", "*.b"}}},
+        {"A|*.a|B", {{"A", "*.a"}, {"B", ""}}},        // a trailing description gets an empty mask
+        {"A|", {{"A", ""}}},
+        {"|*.a", {{"", "*.a"}}},
+        {" A | *.a ", {{" A ", " *.a "}}},             // blanks belong to the texts
+        {"A||B|*.b", {{"A", ""}, {"B", "*.b"}}},
+        {"A|*.a|", {{"A", "*.a"}}},
+        {"表格" + smile + "|*." + smile + "|B|*.b", {{"表格" + smile, "*." + smile}, {"B", "*.b"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseFilterText(c.filter), c.pairs) << c.filter.toStdString();
+}
+
+TEST(FormPlacement, CentredInAnArea)
+{
+    const struct {
+        QSize frame;
+        QRect area;
+        QPoint topLeft;
+    } cases[] = {
+        {{560, 420}, {0, 0, 1280, 1024}, {360, 302}},
+        {{561, 421}, {0, 0, 1280, 1024}, {359, 301}},
+        {{560, 420}, {1280, 24, 1920, 1056}, {1280 + 680, 24 + 318}},
+        {{2000, 1200}, {0, 0, 1280, 1024}, {0, 0}},     // larger than the area: its corner stays in
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centredTopLeft(c.frame, c.area), c.topLeft);
 }
