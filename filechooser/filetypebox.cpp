@@ -28,7 +28,7 @@ void FileTypeBox::SetFilterText(const QString& filter)
         m_listFilter(filter);
     if (!m_box)
         return;
-    // Qt selects the first entry added to an empty box; the designed box keeps no selection
+    // Qt selects the first entry added to an empty box; the type box keeps no selection
     // until a type is chosen.
     const bool noneSelected = m_box->currentIndex() < 0;
     for (FilterPair& pair : ParseFilterText(filter)) {

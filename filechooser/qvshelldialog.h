@@ -15,7 +15,7 @@
 // running twice.
 //
 // Geometry: left and top are those of the form's frame and act only with poDesigned; width
-// and height are the client area's and act whenever they are above 0; -1 means "as designed".
+// and height are the client area's and act whenever they are above 0; -1 means "as the form comes".
 // Thread: the user-interface thread.
 class TQvShellDialog : public QObject {
     Q_OBJECT
