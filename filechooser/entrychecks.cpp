@@ -5,9 +5,9 @@
 #include "filechooser/choosererror.h"
 #include "filechooser/entryhost.h"
 #include "filechooser/entrytext.h"
-#include "filechooser/linktarget.h"
 #include "filechooser/resourcetexts.h"
 #include "platform/messagebox.h"
+#include "shell/resolvelink.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,8 +200,11 @@ bool EntryChecks::EnterIfFolder(const QString& path)
 
 QString EntryChecks::ResolveShortcut(const QString& path) const
 {
-    const QString target = filechooser::LinkTarget(path);
-    return target.isEmpty() ? path : target;
+    TQvShellLinkData link;
+    // A link to an address that is no local file gives nothing a program could open.
+    if (ResolveLink(path, link) && !link.nativeTarget.isEmpty() && !link.targetPath.isEmpty())
+        return link.targetPath;
+    return path;
 }
 
 bool EntryChecks::IsKnownExtension(const QString& ext)

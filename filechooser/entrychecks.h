@@ -29,7 +29,8 @@ public:
     // Anything else: false. A folder that cannot be opened raises ChooserError with the
     // system's reason.
     bool EnterIfFolder(const QString& path);
-    // A shortcut's target; any other path unchanged.
+    // A shortcut's target (symbolic links followed to the end, .desktop links to local files);
+    // any other path, a link loop and a link to an address unchanged.
     QString ResolveShortcut(const QString& path) const;
     // Adds the default extension (or the selected type's) to a name without a known one, and
     // sets or clears osoExtensionDifferent. Nothing happens without a default extension.

@@ -34,7 +34,7 @@ void touch(const QString& path, const QByteArray& content = "x")
 // root/
 //   work/  a.xls b.xlsx Report.xls book.zip sub/inner.xls
 //          link.xls -> a.xls   dead.xls -> gone.xls   loop1 <-> loop2
-//          toFile.desktop, toFolder.desktop (links), app.desktop (an application)
+//          toFile.desktop, toFolder.desktop, web.desktop (links), app.desktop (an application)
 //   dup/   Same.xls same.xls
 class EntryChecksTest : public ::testing::Test {
 protected:
@@ -53,6 +53,7 @@ protected:
               "[Desktop Entry]\nType=Link\nName=Pay\nURL=file://" + (m_work + "/a.xls").toUtf8() + "\n");
         touch(m_work + "/toFolder.desktop", "[Desktop Entry]\r\nType=Link\r\nURL=" + (m_work + "/sub").toUtf8() + "\r\n");
         touch(m_work + "/app.desktop", "[Desktop Entry]\nType=Application\nExec=true\nURL=file:///etc\n");
+        touch(m_work + "/web.desktop", "[Desktop Entry]\nType=Link\nURL=https://help.qelvo.cn/\n");
         touch(m_root + "/dup/Same.xls");
         touch(m_root + "/dup/same.xls");
     }
@@ -94,6 +95,7 @@ TEST_F(EntryChecksTest, DefaultOptionsResolveEnterAndAccept)
         {"toFile.desktop", true, {"work/a.xls"}, "", ""},
         {"toFolder.desktop", false, {}, "work/sub", ""},
         {"app.desktop", true, {"work/app.desktop"}, "", ""},
+        {"web.desktop", true, {"work/web.desktop"}, "", ""},        // an address is no file to open
         {"nosuch.xls", true, {"work/nosuch.xls"}, "", ""},            // the open dialog's defaults ask for no file
         {"a<b.xls", false, {}, "", "a<b.xls" + kInvalid},
         {"x|y", false, {}, "", "x|y" + kInvalid},
