@@ -80,7 +80,8 @@ protected:
     OpenSaveFormInterface* form() const { return m_form; }
 
     bool ExecuteForm() override;
-    // A new open/save form for one use.
+    // A new open/save form for one use. This library has no form of its own to create: the
+    // default raises ChooserError, and a subclass supplies the form.
     virtual std::unique_ptr<OpenSaveFormInterface> CreateForm();
     // Copies the settings into the form.
     virtual void PrepareForm(OpenSaveFormInterface& form);
