@@ -118,7 +118,9 @@ void ensureTranslation()
     if (done)
         return;
     done = true;
-    installTranslation(QLocale());
+    // Only ever adds: a translation installed on purpose before the first chooser stays.
+    if (!translator() && QLocale().language() == QLocale::Chinese)
+        installTranslation(QLocale());
 }
 
 } // namespace filechooser

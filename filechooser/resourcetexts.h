@@ -66,7 +66,8 @@ QString resSource(ResText id);
 // they are installed. Call from the user-interface thread with the application object alive.
 bool installTranslation(const QLocale& locale);
 void removeTranslation();
-// Installs them once per process for the system's locale; later calls do nothing.
+// Installs them once per process when the system's locale is Chinese; never removes them, and
+// later calls do nothing.
 void ensureTranslation();
 
 } // namespace filechooser

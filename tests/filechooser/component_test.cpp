@@ -26,6 +26,9 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_ini = m_dir.filePath("sys.ini");
         platform::setSysIniPathForTesting(m_ini.toStdString());
+        // English texts whatever the machine's locale: the once-per-process install is spent
+        // here, then undone.
+        filechooser::ensureTranslation();
         filechooser::removeTranslation();
     }
     void TearDown() override { platform::setSysIniPathForTesting({}); }
