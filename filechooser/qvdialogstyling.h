@@ -3,7 +3,6 @@
 #pragma once
 
 #include "widgets/qvcustombutton.h"
-#include "widgets/qvimagelist.h" // qvtoolbutton.h uses the image list whole
 #include "widgets/qvsyscolor.h"
 #include "widgets/qvtoolbutton.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "widgets/qvcustombutton.h"
+#include "widgets/qvimagelist.h"
 
 #include <QElapsedTimer>
 #include <QMenu>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class TQvImageList;
 
 // Small image button that takes no focus and paints on its parent's background (transparent()
 // is on by default): an image from images(), optionally with its caption, and an edge only
