@@ -195,16 +195,8 @@ void TQvFileDialog::loadStateOnce()
     if (m_stateStore)
         return;
     m_stateStore = std::make_unique<ChooserStateStore>(stateSection());
-    ChooserState state;
-    state.formLeft = formLeft();
-    state.formTop = formTop();
-    state.formWidth = formWidth();
-    state.formHeight = formHeight();
-    state.formWindowState = formWindowState();
-    state.formSplitterPos = m_formSplitterPos;
-    state.filterIndex = m_filterIndex;
-    state.showTree = m_options.has(osoShowTree);
-    state.lastFolder = m_lastFolder;
+    // What the store lacks keeps the value the component has now.
+    ChooserState state = rememberedState();
     m_stateStore->load(state);
     setFormLeft(state.formLeft);
     setFormTop(state.formTop);
@@ -221,6 +213,11 @@ void TQvFileDialog::saveState()
 {
     if (!m_stateStore)
         return;
+    m_stateStore->save(rememberedState());
+}
+
+ChooserState TQvFileDialog::rememberedState() const
+{
     ChooserState state;
     state.formLeft = formLeft();
     state.formTop = formTop();
@@ -231,5 +228,5 @@ void TQvFileDialog::saveState()
     state.filterIndex = m_filterIndex;
     state.showTree = m_options.has(osoShowTree);
     state.lastFolder = m_lastFolder;
-    m_stateStore->save(state);
+    return state;
 }

@@ -91,6 +91,8 @@ protected:
 private:
     void loadStateOnce();
     void saveState();
+    // What the component remembers between uses, as it stands now.
+    ChooserState rememberedState() const;
     // The folder the form shows first: InitialDir, else (with no file name to start from) the
     // folder shown last, if it still exists.
     QString startFolder() const;
